@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the Debian packages grapheos needs to build, run and test, when they are missing.
+set -euo pipefail
+packages=(g++ cmake pkg-config libsdl2-dev libvterm-dev libpng-dev zlib1g-dev console-setup-linux
+          googletest libgtest-dev libbenchmark-dev xvfb xdotool)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds grapheos and runs every test, in the normal build and in the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+# Tests that start a window or a shell must leave nothing behind in the user's home.
+export HOME="$(mktemp -d)" HISTFILE=/dev/null MESA_SHADER_CACHE_DISABLE=true
+for preset in default sanitize; do
+  echo "== $preset build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$(nproc)"
+  ctest --preset "$preset"
+done

@@ -1,0 +1,39 @@
+// The console: keyboard with DOS key codes, the 80 x 25 text screen with cursor and colours,
+// and line input. Before graphics start and after they end, text goes to the process's
+// standard output (the DOS screen the program was started from); while the program owns its
+// screen and that screen is in text mode, text goes to the emulated text screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace crt {
+
+// Keyboard. An extended key comes as 0, then its scan code. Waiting presents the screen.
+std::uint8_t ReadKey();
+bool KeyPressed();
+void FlushKeyboard();          // empties the type-ahead buffer; the rest of a key script stays
+
+// Text output and the cursor (1-based, as on the console).
+void Write(std::string_view text);
+void WriteLn(std::string_view text = {});
+void GotoXY(int column, int row);
+int WhereX();
+int WhereY();
+void ClrScr();
+void TextColor(int color);
+void TextBackground(int color);          // takes the low three bits
+void GetCursorShape(int& startLine, int& endLine);
+void SetCursorShape(int startLine, int endLine);
+
+// Line input: from the keyboard, echoed where output goes; Enter ends it.
+std::string ReadLn();
+
+// The bell character on standard output, and a short tone where the display has sound.
+void Bell();
+
+// Output from now on goes to the process's standard output (so it can be redirected).
+void UseStandardStreams();
+
+}  // namespace crt

@@ -1,0 +1,24 @@
+// Which display presents the emulated screen, chosen once at start. The rest of the system
+// never knows which one it has.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct DisplayOptions {
+  bool headless = false;
+  std::string keyScript;          // headless keyboard, in key-script notation
+  bool keyScriptGiven = false;    // else read from standard input
+  std::string screenshotPath;     // written at the end of the run
+  int scale = 0;                  // window: 0 chooses to fit the desktop
+  bool fullscreen = false;
+};
+
+// Sets up the chosen display; nothing is shown until graphics start.
+void StartPlatform(const DisplayOptions& options);
+
+// True when the chosen display can be opened (the adapter detection asks this).
+bool DisplayAvailable();
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+// Running the program as a user would, headless, and reading what it shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;   // standard output
+  std::string err;   // standard error
+};
+
+// Runs the program with the given arguments (each passed as one argument) in `workDir`
+// (a fresh temporary folder when empty), with `env` entries (NAME=value) added to the
+// environment. Standard input is empty unless `input` is given.
+RunResult RunGrapheos(const std::vector<std::string>& args, const std::string& workDir = {},
+                      const std::vector<std::string>& env = {}, const std::string& input = {});
+
+// A fresh temporary folder, removed when the test program ends.
+std::string MakeTempDir();
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& contents);
+
+// An indexed 640 x 350 picture read from a PNG shot: colour index per pixel, taken from the
+// PNG's palette or matched against the 16 EGA colours.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> index;
+  int at(int x, int y) const { return index[static_cast<std::size_t>(y) * width + x]; }
+};
+bool ReadPng(const std::string& path, Picture& picture);
+
+}  // namespace testsupport
