@@ -30,11 +30,28 @@ class Display {
   // A short tone (the bell character is written to standard output by the console).
   virtual void Tone() = 0;
 
-  // Called when the run ends, with the screen as the user last saw it.
+  // Called once when the run ends, with the screen as the user last saw it (the end-of-run
+  // screenshot is written here).
   virtual void EndOfRun(const Screen& lastShown) = 0;
+
+  // How long a child program's output must have been quiet before the next key is offered to
+  // it: a key script then types deterministically; a person types at any time (0).
+  virtual int ChildQuietMillis() const = 0;
 };
 
 // The display chosen at start (set by StartPlatform).
 Display& TheDisplay();
+
+// Hands the end-of-run picture to the display, the first time only: graphics closing at the
+// end of a run, or the process ending before that.
+void EndOfRunOnce(const Screen& lastShown);
+
+// The two displays.
+std::unique_ptr<Display> MakeHeadlessDisplay(const std::string& keyScript, bool fromStdin,
+                                             const std::string& screenshotPath);
+std::unique_ptr<Display> MakeWindowDisplay(int scale, bool fullscreen,
+                                           const std::string& screenshotPath);
+// True when the window display can start (SDL video with a real driver).
+bool WindowDisplayAvailable();
 
 }  // namespace platform

@@ -33,6 +33,7 @@ struct Screen {
   int cursorRow = 0;
   int cursorStart = 11;                                        // scan lines of the text cursor
   int cursorEnd = 12;
+  unsigned textWrites = 0;                                     // counts changes to the text cells
 };
 
 // The screen the whole run draws on.
