@@ -15,7 +15,6 @@ std::int64_t DiskFree(std::string_view directory) { return {}; }
 std::int64_t DiskSize(std::string_view directory) { return {}; }
 std::string GetEnv(std::string_view name) { return {}; }
 std::vector<std::string> EnvStrings() { return {}; }
-int Exec(std::string_view program, const std::vector<std::string>& environment) { return {}; }
 std::uint32_t MaxAvail() { return {}; }
 ExitProc GetExitProc() { return {}; }
 void SetExitProc(ExitProc proc) {}

@@ -34,6 +34,9 @@ struct Screen {
   int cursorStart = 11;                                        // scan lines of the text cursor
   int cursorEnd = 12;
   unsigned textWrites = 0;                                     // counts changes to the text cells
+  // In graphics mode, the characters that text output last put in the command window's two
+  // rows (prompt row, then message row), cell by cell; blanks where a row was cleared.
+  std::array<std::array<char, kTextColumns>, 2> commandText{};
 };
 
 // The screen the whole run draws on.

@@ -21,4 +21,8 @@ void StartPlatform(const DisplayOptions& options);
 // True when the chosen display can be opened (the adapter detection asks this).
 bool DisplayAvailable();
 
+// What closing the window does: the program's orderly end, run from inside a wait for a key.
+using CloseHandler = void (*)();
+void SetCloseHandler(CloseHandler handler);
+
 }  // namespace platform
