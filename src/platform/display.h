@@ -37,6 +37,15 @@ class Display {
   // How long a child program's output must have been quiet before the next key is offered to
   // it: a key script then types deterministically; a person types at any time (0).
   virtual int ChildQuietMillis() const = 0;
+
+  // Line input while no graphics have started (the DOS command line): a display whose keys
+  // come from the terminal reads one line from standard input here (the terminal echoes it;
+  // at the end of input the line is empty) and returns true. False means the line is typed
+  // key by key through WaitForKeys and echoed by the console (the headless key script).
+  virtual bool ReadConsoleLine(std::string& line) {
+    (void)line;
+    return false;
+  }
 };
 
 // The display chosen at start (set by StartPlatform).
@@ -53,5 +62,11 @@ std::unique_ptr<Display> MakeWindowDisplay(int scale, bool fullscreen,
                                            const std::string& screenshotPath);
 // True when the window display can start (SDL video with a real driver).
 bool WindowDisplayAvailable();
+
+// Platform-internal. The user closed the window: runs the program's close handler (see
+// SetCloseHandler), or ends the run when none is set.
+void RequestClose();
+// Replaces the chosen display (StartPlatform uses it; tests install a display of their own).
+void InstallDisplay(std::unique_ptr<Display> display);
 
 }  // namespace platform

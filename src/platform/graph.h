@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace gfx {
 
 // Adapter codes of detection.
@@ -47,6 +49,13 @@ void RestoreCrtMode();                            // text mode, screen cleared, 
 void SetGraphMode(int mode);                      // graphics again, cleared, settings defaulted
 void CloseGraph();                                // harmless when already closed
 bool GraphicsActive();
+// The screen as the user last saw it: after RestoreCrtMode left graphics and nothing has been
+// written to the text screen since, the graphics picture of that moment; else the screen.
+// CloseGraph hands this to the display as the end-of-run picture.
+const platform::Screen& LastShownScreen();
+// Tests only: enters graphics mode with every setting at its default, as InitGraph does, but
+// without opening a display (CloseGraph then closes none).
+void ResetForTest();
 
 // Viewport.
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);

@@ -10,6 +10,7 @@ struct DisplayOptions {
   bool headless = false;
   std::string keyScript;          // headless keyboard, in key-script notation
   bool keyScriptGiven = false;    // else read from standard input
+  std::string keyScriptFile;      // headless keyboard read from this file (--keys-file)
   std::string screenshotPath;     // written at the end of the run
   int scale = 0;                  // window: 0 chooses to fit the desktop
   bool fullscreen = false;

@@ -1,0 +1,180 @@
+// Text files with DOS conventions: CR LF or LF ends a line, Ctrl-Z ends the file. Writes go
+// straight to the file descriptor, so a line is on disk when WriteLine returns.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_internal.h"
+
+namespace dos {
+
+namespace {
+
+// Run-time error codes of file operations.
+constexpr int kDiskReadError = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kFileNotOpen = 103;
+constexpr int kNotOpenForInput = 104;
+constexpr int kNotOpenForOutput = 105;
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr char kCtrlZ = 26;
+
+}  // namespace
+
+struct TextFile::Impl {
+  int fd = -1;
+  bool owned = false;              // false for the standard streams
+  bool forInput = false;
+  std::vector<char> buffer = std::vector<char>(kReadBlock);
+  std::size_t pos = 0;             // next unread byte of the buffer
+  std::size_t length = 0;          // bytes in the buffer
+  bool atEnd = false;              // the file has nothing more (its end or a Ctrl-Z)
+  int readError = 0;
+
+  // Makes at least one unread byte available unless the file is at its end.
+  bool Fill() {
+    if (pos < length) return true;
+    if (atEnd) return false;
+    ssize_t got;
+    do {
+      got = ::read(fd, buffer.data(), buffer.size());
+    } while (got < 0 && errno == EINTR);
+    pos = 0;
+    length = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got < 0) readError = kDiskReadError;
+    if (got <= 0) atEnd = true;
+    return length > 0;
+  }
+
+  // The next byte, or -1 at the end of the file (a Ctrl-Z is its end and stays unread).
+  int Peek() {
+    if (!Fill()) return -1;
+    if (buffer[pos] == kCtrlZ) {
+      atEnd = true;
+      length = pos;
+      return -1;
+    }
+    return static_cast<unsigned char>(buffer[pos]);
+  }
+};
+
+TextFile::TextFile() = default;
+
+TextFile::~TextFile() { Close(); }
+
+int TextFile::OpenRead(std::string_view name) {
+  Close();
+  auto impl = std::make_unique<Impl>();
+  impl->forInput = true;
+  if (name.empty()) {
+    impl->fd = STDIN_FILENO;
+  } else {
+    const std::string path = ResolveName(name);
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return OpenErrorCode(errno, path);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a directory is no text file
+      ::close(fd);
+      return 5;
+    }
+    impl->fd = fd;
+    impl->owned = true;
+  }
+  impl_ = std::move(impl);
+  return 0;
+}
+
+int TextFile::Rewrite(std::string_view name) {
+  Close();
+  auto impl = std::make_unique<Impl>();
+  impl->buffer.clear();
+  if (name.empty()) {
+    std::fflush(stdout);
+    impl->fd = STDOUT_FILENO;
+  } else {
+    // An existing file in another letter case is the one written.
+    const std::string path = ResolveName(name);
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return OpenErrorCode(errno, path);
+    impl->fd = fd;
+    impl->owned = true;
+  }
+  impl_ = std::move(impl);
+  return 0;
+}
+
+bool TextFile::IsOpen() const { return impl_ != nullptr; }
+
+bool TextFile::Eof() {
+  if (!impl_ || !impl_->forInput) return true;
+  return impl_->Peek() < 0;
+}
+
+int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
+  line.clear();
+  if (!impl_) return kFileNotOpen;
+  if (!impl_->forInput) return kNotOpenForInput;
+  Impl& f = *impl_;
+  // A line longer than maxLength is cut; the rest of it is read and dropped, never held.
+  auto keep = [&](char c) {
+    if (line.size() < maxLength) line += c;
+  };
+  for (;;) {
+    const int c = f.Peek();
+    if (c < 0) break;
+    ++f.pos;
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (f.Peek() == '\n') {
+        ++f.pos;
+        break;
+      }
+      keep('\r');  // a lone CR is part of the line
+      continue;
+    }
+    keep(static_cast<char>(c));
+  }
+  const int error = f.readError;
+  f.readError = 0;
+  return error;
+}
+
+int TextFile::WriteLine(std::string_view line) {
+  if (!impl_) return kFileNotOpen;
+  if (impl_->forInput) return kNotOpenForOutput;
+  std::string data(line);
+  data += "\r\n";
+  // One write for the whole line; a short write (a signal, a full pipe) goes on with the rest.
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(impl_->fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return kDiskWriteError;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+int TextFile::Close() {
+  if (!impl_) return kFileNotOpen;
+  int result = 0;
+  if (impl_->owned && ::close(impl_->fd) != 0 && errno != EINTR) {
+    result = impl_->forInput ? kDiskReadError : kDiskWriteError;
+  }
+  impl_.reset();
+  return result;
+}
+
+}  // namespace dos

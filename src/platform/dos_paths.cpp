@@ -1,0 +1,242 @@
+// Paths, name resolution without letter case, directory search and disk space.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos_internal.h"
+
+namespace dos {
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+// The entry of `directory` whose name equals `name` without regard to case; the first in
+// byte order when several do, so that the choice does not depend on the directory's order.
+bool FindNoCase(const std::string& directory, std::string_view name, std::string& found) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return false;
+  bool any = false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view candidate = entry->d_name;
+    if (!SameNoCase(candidate, name)) continue;
+    if (!any || candidate < found) found = std::string(candidate);
+    any = true;
+  }
+  closedir(dir);
+  return any;
+}
+
+// DOS wildcard match without case: * any run of characters, ? one character.
+bool MatchMask(std::string_view mask, std::string_view name) {
+  std::size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starM = m++;
+      starN = n;
+    } else if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+      ++m;
+      ++n;
+    } else if (starM != std::string_view::npos) {
+      m = starM + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+bool MaskMatches(std::string_view mask, std::string_view name) {
+  if (mask.empty() || mask == "*.*") return true;  // every name, also those without a dot
+  // "NAME." asks for names without an extension, as on DOS.
+  if (mask.size() > 1 && mask.back() == '.' && mask != "..") {
+    if (name.find('.') != std::string_view::npos && name != "." && name != "..") return false;
+    return MatchMask(mask.substr(0, mask.size() - 1), name);
+  }
+  return MatchMask(mask, name);
+}
+
+std::uint8_t AttributesOf(const std::string& path, std::string_view name) {
+  std::uint8_t attr = 0;
+  if (IsDirectory(path)) attr |= Directory;
+  if (name.size() > 1 && name[0] == '.' && name != "..") attr |= Hidden;
+  if (access(path.c_str(), W_OK) != 0) attr |= ReadOnly;
+  return attr;
+}
+
+}  // namespace
+
+std::string ResolveName(std::string_view name) {
+  std::string path(name);
+  if (path.empty() || Exists(path)) return path;
+  std::string resolved = path[0] == '/' ? "/" : "";
+  std::size_t pos = 0;
+  bool matching = true;  // once a component is missing, the rest is kept as typed
+  while (pos < path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    const std::string component = path.substr(pos, end - pos);
+    if (!component.empty()) {
+      if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+      std::string spelled = component;
+      if (matching && component != "." && component != ".." && !Exists(resolved + component)) {
+        std::string found;
+        if (FindNoCase(resolved, component, found)) {
+          spelled = found;
+        } else {
+          matching = false;
+        }
+      }
+      resolved += spelled;
+    }
+    pos = end + 1;
+  }
+  if (path.back() == '/' && (resolved.empty() || resolved.back() != '/')) resolved += '/';
+  return resolved;
+}
+
+int OpenErrorCode(int error, const std::string& path) {
+  switch (error) {
+    case ENOENT: {
+      // A missing file in a directory that exists is "file not found"; else the path is.
+      const std::size_t slash = path.rfind('/');
+      const std::string parent = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+      return IsDirectory(parent) ? 2 : 3;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:  // EACCES, EPERM, EROFS, EISDIR, ETXTBSY and the rest: access denied
+      return 5;
+  }
+}
+
+std::string FExpand(std::string_view path) {
+  std::string full(path);
+  if (full.empty() || full[0] != '/') {
+    std::string cwd = CurrentDirectory();
+    if (cwd.back() != '/') cwd += '/';
+    full = cwd + full;
+  }
+  // The directory part keeps the trailing "/" that says it is a directory.
+  const bool directoryWanted = full.back() == '/';
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= full.size()) {
+    std::size_t end = full.find('/', pos);
+    if (end == std::string::npos) end = full.size();
+    const std::string component = full.substr(pos, end - pos);
+    if (component == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!component.empty() && component != ".") {
+      parts.push_back(component);
+    }
+    pos = end + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  if (out.empty() || directoryWanted) out += '/';
+  return out;
+}
+
+PathParts FSplit(std::string_view path) {
+  PathParts parts;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  parts.dir = std::string(path.substr(0, nameStart));
+  const std::string_view file = path.substr(nameStart);
+  const std::size_t dot = file.rfind('.');
+  // "." and ".." are names, not extensions.
+  if (dot == std::string_view::npos || file == "." || file == "..") {
+    parts.name = std::string(file);
+  } else {
+    parts.name = std::string(file.substr(0, dot));
+    parts.ext = std::string(file.substr(dot));
+  }
+  return parts;
+}
+
+bool FileExists(std::string_view name) {
+  if (name.empty()) return false;
+  struct stat st;
+  const std::string path = ResolveName(name);
+  // A directory is not a file: it can be neither loaded nor overwritten.
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+int FindEntries(std::string_view directory, std::string_view mask, std::vector<SearchRec>& out) {
+  out.clear();
+  std::string dirPath = ResolveName(directory.empty() ? std::string_view("./") : directory);
+  if (dirPath.back() != '/') dirPath += '/';
+  DIR* dir = opendir(dirPath.c_str());
+  if (!dir) return errno == EACCES ? 5 : 3;
+  for (const std::string_view special : {".", ".."}) {
+    if (MaskMatches(mask, special)) {
+      out.push_back({std::string(special), AttributesOf(dirPath + std::string(special), special)});
+    }
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!MaskMatches(mask, name)) continue;
+    out.push_back({std::string(name), AttributesOf(dirPath + std::string(name), name)});
+  }
+  closedir(dir);
+  return 0;
+}
+
+std::int64_t DiskFree(std::string_view directory) {
+  struct statvfs fs;
+  const std::string path = ResolveName(directory.empty() ? std::string_view(".") : directory);
+  if (statvfs(path.c_str(), &fs) != 0) return -1;
+  return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+std::int64_t DiskSize(std::string_view directory) {
+  struct statvfs fs;
+  const std::string path = ResolveName(directory.empty() ? std::string_view(".") : directory);
+  if (statvfs(path.c_str(), &fs) != 0) return -1;
+  return static_cast<std::int64_t>(fs.f_blocks) * static_cast<std::int64_t>(fs.f_frsize);
+}
+
+}  // namespace dos

@@ -1,0 +1,113 @@
+// The headless display: the screen stays in memory, the keyboard is a key script, shots are
+// written on request. It never starts SDL, so it runs where no display exists.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/keyscript.h"
+#include "platform/shot.h"
+
+namespace platform {
+
+namespace {
+
+class HeadlessDisplay final : public Display {
+ public:
+  HeadlessDisplay(const std::string& script, bool fromStdin, const std::string& screenshotPath)
+      : fromStdin_(fromStdin), screenshotPath_(screenshotPath) {
+    // A script on a terminal is read when the first key is needed, so that a run that needs
+    // no key (the information screen) does not wait for the end of the terminal's input.
+    if (!fromStdin_) {
+      Load(script);
+    } else if (!isatty(STDIN_FILENO)) {
+      LoadStdin();
+    }
+  }
+
+  bool Open() override { return true; }
+  void Close() override {}
+
+  void WaitForKeys(const Screen& screen, std::deque<std::uint8_t>& keys) override {
+    quietPoll_ = false;
+    TypeNext(screen, keys);
+  }
+
+  void PollKeys(const Screen& screen, std::deque<std::uint8_t>& keys, int) override {
+    if (quietPoll_) {  // just after {Prefix}: nothing waiting, once
+      quietPoll_ = false;
+      return;
+    }
+    // A poll loop with the script used up would spin for ever, so it ends the run too.
+    TypeNext(screen, keys);
+  }
+
+  void Tone() override {}
+
+  void EndOfRun(const Screen& lastShown) override {
+    if (!screenshotPath_.empty()) Shot(lastShown, screenshotPath_);
+  }
+
+  int ChildQuietMillis() const override { return 150; }
+
+ private:
+  void Load(const std::string& script) {
+    std::string error;
+    if (!ParseKeyScript(script, strokes_, error)) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "grapheos: key script: %s\n", error.c_str());
+      std::exit(2);
+    }
+    loaded_ = true;
+  }
+
+  void LoadStdin() {
+    std::string script{std::istreambuf_iterator<char>(std::cin),
+                       std::istreambuf_iterator<char>()};
+    Load(script);
+  }
+
+  static void Shot(const Screen& screen, const std::string& path) {
+    if (!WriteShot(screen, path)) {
+      std::fprintf(stderr, "grapheos: cannot write the shot %s\n", path.c_str());
+    }
+  }
+
+  void TypeNext(const Screen& screen, std::deque<std::uint8_t>& keys) {
+    if (!loaded_) LoadStdin();
+    while (next_ < strokes_.size() && strokes_[next_].kind == KeyStroke::Kind::Shot) {
+      Shot(screen, strokes_[next_].path);
+      ++next_;
+    }
+    if (next_ >= strokes_.size()) {
+      std::fflush(stdout);
+      std::fputs("key script exhausted\n", stderr);
+      dos::Halt(3);  // the termination hooks close graphics; the end-of-run shot follows
+    }
+    const KeyStroke& stroke = strokes_[next_++];
+    keys.insert(keys.end(), stroke.codes.begin(), stroke.codes.end());
+    if (stroke.kind == KeyStroke::Kind::Prefix) quietPoll_ = true;
+  }
+
+  bool fromStdin_;
+  std::string screenshotPath_;
+  std::vector<KeyStroke> strokes_;
+  std::size_t next_ = 0;      // the next stroke to type
+  bool loaded_ = false;
+  bool quietPoll_ = false;    // the next poll reports nothing (after {Prefix})
+};
+
+}  // namespace
+
+std::unique_ptr<Display> MakeHeadlessDisplay(const std::string& keyScript, bool fromStdin,
+                                             const std::string& screenshotPath) {
+  return std::make_unique<HeadlessDisplay>(keyScript, fromStdin, screenshotPath);
+}
+
+}  // namespace platform

@@ -1,0 +1,156 @@
+#include "platform/keyscript.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  std::uint8_t first;   // 0 for an extended key
+  std::uint8_t second;  // the scan code of an extended key
+};
+
+// The keys a script names, with the DOS codes the keyboard gives for them.
+constexpr std::array<NamedKey, 26> kNamedKeys = {{
+    {"Enter", 13, 0},     {"Esc", 27, 0},     {"Tab", 9, 0},
+    {"Backspace", 8, 0},  {"Ctrl-C", 3, 0},   {"Ctrl-Break", 3, 0},
+    {"Home", 0, 71},      {"Up", 0, 72},      {"PgUp", 0, 73},
+    {"Left", 0, 75},      {"Right", 0, 77},   {"End", 0, 79},
+    {"Down", 0, 80},      {"PgDn", 0, 81},    {"Ins", 0, 82},
+    {"Del", 0, 83},       {"F1", 0, 59},      {"F2", 0, 60},
+    {"F3", 0, 61},        {"F4", 0, 62},      {"F5", 0, 63},
+    {"F6", 0, 64},        {"F7", 0, 65},      {"F8", 0, 66},
+    {"F9", 0, 67},        {"F10", 0, 68},
+}};
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+KeyStroke Typed(std::uint8_t code) { return {KeyStroke::Kind::Keys, {code}, {}}; }
+
+// Decodes one UTF-8 character at `pos`; false when the bytes are not UTF-8.
+bool DecodeUtf8(std::string_view s, std::size_t& pos, std::uint32_t& cp) {
+  const auto b0 = static_cast<unsigned char>(s[pos]);
+  int extra = 0;
+  if (b0 < 0x80) { cp = b0; ++pos; return true; }
+  if ((b0 & 0xE0) == 0xC0) { cp = b0 & 0x1F; extra = 1; }
+  else if ((b0 & 0xF0) == 0xE0) { cp = b0 & 0x0F; extra = 2; }
+  else if ((b0 & 0xF8) == 0xF0) { cp = b0 & 0x07; extra = 3; }
+  else return false;
+  if (pos + extra >= s.size()) return false;
+  for (int i = 1; i <= extra; ++i) {
+    const auto b = static_cast<unsigned char>(s[pos + i]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  pos += extra + 1;
+  return true;
+}
+
+// The code page 437 byte that shows `cp`; ASCII (control codes included) is itself.
+bool Cp437Byte(std::uint32_t cp, std::uint8_t& byte) {
+  if (cp < 0x80) { byte = static_cast<std::uint8_t>(cp); return true; }
+  for (int b = 1; b < 256; ++b) {
+    if (kCp437ToUnicode[b] == cp) { byte = static_cast<std::uint8_t>(b); return true; }
+  }
+  return false;
+}
+
+bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::string& error) {
+  if (inner.size() > 5 && SameNoCase(inner.substr(0, 5), "Shot ")) {
+    KeyStroke shot;
+    shot.kind = KeyStroke::Kind::Shot;
+    shot.path = std::string(inner.substr(5));
+    strokes.push_back(std::move(shot));
+    return true;
+  }
+  if (inner.size() > 5 && SameNoCase(inner.substr(0, 5), "Code ")) {
+    const std::string_view digits = inner.substr(5);
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || value > 255) {
+      error = "{" + std::string(inner) + "}: the code must be a number from 0 to 255";
+      return false;
+    }
+    strokes.push_back(Typed(static_cast<std::uint8_t>(value)));
+    return true;
+  }
+  if (SameNoCase(inner, "Prefix")) {
+    strokes.push_back({KeyStroke::Kind::Prefix, {0}, {}});
+    return true;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (!SameNoCase(inner, key.name)) continue;
+    if (key.first == 0) {
+      strokes.push_back({KeyStroke::Kind::Keys, {0, key.second}, {}});
+    } else {
+      strokes.push_back(Typed(key.first));
+    }
+    return true;
+  }
+  error = "unknown key name {" + std::string(inner) + "}";
+  return false;
+}
+
+}  // namespace
+
+bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
+                    std::string& error) {
+  strokes.clear();
+  std::size_t pos = 0;
+  while (pos < script.size()) {
+    const char c = script[pos];
+    if (c == '{') {
+      if (pos + 1 < script.size() && script[pos + 1] == '{') {
+        strokes.push_back(Typed('{'));
+        pos += 2;
+        continue;
+      }
+      const std::size_t close = script.find('}', pos + 1);
+      if (close == std::string_view::npos) {
+        error = "\"{\" without its \"}\" at character " + std::to_string(pos + 1) +
+                " (type a \"{\" as {{)";
+        return false;
+      }
+      if (!ParseBraced(script.substr(pos + 1, close - pos - 1), strokes, error)) return false;
+      pos = close + 1;
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      // A line end of a keys file is Enter, whether it is LF, CR LF or CR.
+      strokes.push_back(Typed(13));
+      pos += (c == '\r' && pos + 1 < script.size() && script[pos + 1] == '\n') ? 2 : 1;
+      continue;
+    }
+    const std::size_t start = pos;
+    std::uint32_t cp = 0;
+    std::uint8_t byte = 0;
+    if (!DecodeUtf8(script, pos, cp)) {
+      error = "byte " + std::to_string(static_cast<unsigned char>(script[start])) +
+              " at character " + std::to_string(start + 1) + " is not UTF-8";
+      return false;
+    }
+    if (!Cp437Byte(cp, byte)) {
+      error = "the character \"" + std::string(script.substr(start, pos - start)) +
+              "\" at character " + std::to_string(start + 1) + " is not in code page 437";
+      return false;
+    }
+    strokes.push_back(Typed(byte));
+  }
+  return true;
+}
+
+}  // namespace platform

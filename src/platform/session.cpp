@@ -1,0 +1,101 @@
+// The display chosen once at start, the close handler and the end-of-run picture.
+#include "platform/session.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/display.h"
+#include "platform/dos.h"
+
+namespace platform {
+
+namespace {
+
+struct Session {
+  std::unique_ptr<Display> display;
+  bool headless = true;             // until StartPlatform says otherwise
+  CloseHandler closeHandler = nullptr;
+  bool endOfRunDone = false;
+};
+
+// Never destroyed: the display is still needed by the termination hooks at process exit.
+Session& TheSession() {
+  static Session* session = new Session;
+  return *session;
+}
+
+// The keys file is text of the key script; its line ends are Enter.
+std::string ReadKeysFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "grapheos: cannot read the keys file %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    std::exit(2);
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void StartPlatform(const DisplayOptions& options) {
+  Session& session = TheSession();
+  session.headless = options.headless;
+  session.endOfRunDone = false;
+  if (options.headless) {
+    if (!options.keyScriptFile.empty()) {
+      session.display =
+          MakeHeadlessDisplay(ReadKeysFile(options.keyScriptFile), false, options.screenshotPath);
+    } else {
+      session.display = MakeHeadlessDisplay(options.keyScript, !options.keyScriptGiven,
+                                            options.screenshotPath);
+    }
+  } else {
+    session.display = MakeWindowDisplay(options.scale, options.fullscreen,
+                                        options.screenshotPath);
+  }
+}
+
+bool DisplayAvailable() {
+  const Session& session = TheSession();
+  if (session.headless) return true;
+  return session.display != nullptr && WindowDisplayAvailable();
+}
+
+Display& TheDisplay() {
+  Session& session = TheSession();
+  // Without a chosen display (a display that could not be made, or a test that chose none)
+  // the keyboard is an empty key script: nothing is shown and no key ever comes.
+  if (!session.display) session.display = MakeHeadlessDisplay({}, false, {});
+  return *session.display;
+}
+
+void InstallDisplay(std::unique_ptr<Display> display) {
+  TheSession().display = std::move(display);
+  TheSession().endOfRunDone = false;
+}
+
+void SetCloseHandler(CloseHandler handler) { TheSession().closeHandler = handler; }
+
+void RequestClose() {
+  if (CloseHandler handler = TheSession().closeHandler) {
+    handler();
+  } else {
+    dos::Halt(0);
+  }
+}
+
+void EndOfRunOnce(const Screen& lastShown) {
+  Session& session = TheSession();
+  if (session.endOfRunDone) return;
+  session.endOfRunDone = true;
+  TheDisplay().EndOfRun(lastShown);
+}
+
+}  // namespace platform

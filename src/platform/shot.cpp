@@ -1,0 +1,121 @@
+// Screenshots: the screen as shown, as an indexed PNG, or its text as UTF-8.
+#include "platform/shot.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  text = text.substr(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = (text[i] >= 'A' && text[i] <= 'Z') ? static_cast<char>(text[i] + 32) : text[i];
+    if (c != end[i]) return false;
+  }
+  return true;
+}
+
+void AppendUtf8(std::string& out, std::uint8_t byte) {
+  // Byte 0 shows nothing on the screen: a blank, as in a cleared cell.
+  const std::uint32_t cp = byte == 0 ? 0x20 : kCp437ToUnicode[byte];
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// One line of the shot: trailing blanks removed, then code page 437 as UTF-8.
+template <typename Bytes>
+void AppendLine(std::string& out, const Bytes& bytes) {
+  std::size_t length = bytes.size();
+  while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == 0)) --length;
+  for (std::size_t i = 0; i < length; ++i) AppendUtf8(out, static_cast<std::uint8_t>(bytes[i]));
+  out += '\n';
+}
+
+}  // namespace
+
+bool WritePng(const Screen& screen, const std::string& path) {
+  std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight);
+  RenderScreen(screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight>(pixels));
+
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_compression_level(png, 1);  // Z_BEST_SPEED: a shot per key must stay cheap
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  for (int i = 0; i < 16; ++i) {
+    palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
+    palette[i].green = static_cast<png_byte>(kPalette[i] >> 8);
+    palette[i].blue = static_cast<png_byte>(kPalette[i]);
+  }
+  png_set_PLTE(png, info, palette, 16);
+  png_write_info(png, info);
+  png_set_packing(png);  // rows are given one byte per pixel
+  for (int y = 0; y < kScreenHeight; ++y) {
+    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * kScreenWidth);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0 && !std::ferror(file.get());
+}
+
+bool WriteTextShot(const Screen& screen, const std::string& path) {
+  std::string text;
+  if (screen.graphicsMode) {
+    for (const auto& row : screen.commandText) AppendLine(text, row);
+  } else {
+    for (int row = 0; row < kTextRows; ++row) {
+      std::array<std::uint8_t, kTextColumns> bytes{};
+      for (int column = 0; column < kTextColumns; ++column) {
+        bytes[column] = screen.cells[row * kTextColumns + column].ch;
+      }
+      AppendLine(text, bytes);
+    }
+  }
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  return written && std::fflush(file.get()) == 0;
+}
+
+bool WriteShot(const Screen& screen, const std::string& path) {
+  if (EndsWith(path, ".txt")) return WriteTextShot(screen, path);
+  if (EndsWith(path, ".png")) return WritePng(screen, path);
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// Bitmap text, the command window's recorded text, and image save and restore.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graph_test_util.h"
+
+namespace {
+
+using graphtest::At;
+using graphtest::Dump;
+using graphtest::GraphTest;
+using graphtest::Lit;
+
+using TextTest = GraphTest;
+using ImageTest = GraphTest;
+
+bool GlyphBit(unsigned char ch, int gx, int gy) {
+  return platform::kFont8x8[ch][gy] & (0x80 >> gx);
+}
+
+std::string Row(int row) {
+  const auto& r = platform::TheScreen().commandText[static_cast<std::size_t>(row)];
+  std::string s(r.begin(), r.end());
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+TEST_F(TextTest, GlyphsSitWithTheirTopLeftAtThePointAndLeaveZeroBitsAlone) {
+  gfx::SetFillStyle(gfx::SolidFill, 3);
+  gfx::Bar(0, 0, 100, 30);
+  gfx::SetViewPort(5, 2, 639, 349, true);
+  gfx::SetColor(14);
+  gfx::OutTextXY(10, 20, "Ag");
+  for (int i = 0; i < 2; ++i)
+    for (int gy = 0; gy < 8; ++gy)
+      for (int gx = 0; gx < 8; ++gx) {
+        const int x = 15 + 8 * i + gx, y = 22 + gy;
+        ASSERT_EQ(At(x, y), GlyphBit("Ag"[i], gx, gy) ? 14 : 3) << x << "," << y << Dump(15, 22, 31, 29);
+      }
+}
+
+TEST_F(TextTest, TextIsClippedPixelByPixel) {
+  gfx::SetViewPort(0, 0, 12, 24, true);
+  gfx::OutTextXY(6, 20, "MM");   // cut at x = 12 and at y = 24
+  for (const auto& [x, y] : Lit()) {
+    EXPECT_LE(x, 12);
+    EXPECT_LE(y, 24);
+  }
+  for (int gy = 0; gy <= 4; ++gy)
+    for (int gx = 0; gx <= 6; ++gx)
+      EXPECT_EQ(At(6 + gx, 20 + gy) != 0, GlyphBit('M', gx, gy)) << gx << "," << gy;
+  gfx::OutTextXY(-20, 0, "HIJK");   // the first characters lie left of the viewport
+  for (int gy = 0; gy < 8; ++gy)
+    for (int gx = 0; gx < 8; ++gx) EXPECT_EQ(At(4 + gx, gy) != 0, GlyphBit('K', gx, gy) && 4 + gx <= 12);
+}
+
+TEST_F(TextTest, CommandWindowTextIsRecordedByCell) {
+  gfx::SetViewPort(1, 333, 638, 348, true);
+  gfx::OutTextXY(1, 0, ">");
+  gfx::OutTextXY(9, 0, "li 2,3,6");
+  gfx::OutTextXY(1, 8, "Syntax error");
+  gfx::OutTextXY(4, 8, "x");              // not at a cell: not recorded
+  EXPECT_EQ(Row(0), ">li 2,3,6");
+  EXPECT_EQ(Row(1), "Syntax error");
+
+  // Clearing the message row as the command window does: a bar in the background colour.
+  gfx::SetFillStyle(gfx::EmptyFill, 14);
+  gfx::Bar(1, 8, 636, 15);
+  EXPECT_EQ(Row(1), "");
+  EXPECT_EQ(Row(0), ">li 2,3,6");
+  // A bar covering part of a row blanks just the cells it touches.
+  gfx::Bar(1 + 8 * 4, 1, 1 + 8 * 4 + 7, 6);
+  EXPECT_EQ(Row(0), ">li  ,3,6");
+  gfx::ClearViewPort();
+  EXPECT_EQ(Row(0), "");
+}
+
+TEST_F(TextTest, OnlyVisibleCharactersAreRecorded) {
+  gfx::SetViewPort(1, 333, 638, 348, true);
+  gfx::OutTextXY(1 + 8 * 77, 8, "abcdef");   // columns 77, 78, 79 show (79 in part)
+  EXPECT_EQ(Row(1), std::string(77, ' ') + "abc");
+  gfx::SetViewPort(1, 333, 100, 348, true);
+  gfx::OutTextXY(1 + 8 * 11, 0, "xyz");      // column 11 shows, 12 in part, 13 not at all
+  EXPECT_EQ(Row(0), std::string(11, ' ') + "xy");
+  gfx::ResetForTest();
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(Row(1), "");
+}
+
+TEST_F(TextTest, TextElsewhereOrInTextModeIsNotRecorded) {
+  gfx::OutTextXY(2, 300, "drawing");     // the drawing window
+  gfx::RestoreCrtMode();
+  gfx::OutTextXY(2, 333, "hidden");
+  gfx::SetGraphMode(gfx::EGAHi);
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(Row(1), "");
+}
+
+TEST_F(TextTest, FloodFillOverTheCommandWindowBlanksItsCells) {
+  gfx::SetViewPort(1, 333, 638, 348, true);
+  gfx::OutTextXY(1, 8, "message");
+  gfx::SetFillStyle(gfx::SolidFill, 0);
+  gfx::SetColor(15);
+  gfx::FloodFill(600, 0, 14);   // everything not 14 in the window: the text is 15, filled too
+  EXPECT_EQ(Row(1), "");
+}
+
+TEST_F(ImageTest, ImageSizeFollowsTheFourPlaneLayout) {
+  EXPECT_EQ(gfx::ImageSize(0, 0, 639, 174), 6u + 175u * 4u * 80u);
+  EXPECT_EQ(gfx::ImageSize(0, 0, 0, 0), 6u + 4u);
+  EXPECT_EQ(gfx::ImageSize(10, 10, 0, 0), 6u + 11u * 4u * 2u);
+}
+
+TEST_F(ImageTest, GetAndPutImageRoundTripExactly) {
+  std::uint32_t seed = 12345;
+  for (int y = 8; y <= 166; ++y)
+    for (int x = 0; x <= 639; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      gfx::PutPixel(x, y, static_cast<int>(seed >> 16) & 15);
+    }
+  const auto before = platform::TheScreen().pixels;
+  std::vector<std::uint8_t> image;
+  gfx::GetImage(0, 8, 639, 166, image);
+  EXPECT_EQ(image.size(), gfx::ImageSize(0, 0, 639, 174) - 16u * 4u * 80u);
+  EXPECT_LE(image.size(), gfx::ImageSize(0, 0, 639, 174));
+  gfx::ClearViewPort();
+  gfx::PutImage(0, 8, image, gfx::NormalPut);
+  EXPECT_TRUE(platform::TheScreen().pixels == before);
+}
+
+TEST_F(ImageTest, ImagesUseViewportCoordinatesAndPutImageIsClipped) {
+  gfx::PutPixel(3, 4, 9);
+  gfx::PutPixel(5, 6, 10);
+  gfx::SetViewPort(3, 4, 639, 349, true);
+  std::vector<std::uint8_t> image;
+  gfx::GetImage(0, 0, 2, 2, image);         // absolute (3, 4)-(5, 6)
+  gfx::SetViewPort(100, 100, 101, 101, true);
+  gfx::PutImage(0, 0, image, gfx::NormalPut);
+  EXPECT_EQ(At(100, 100), 9);
+  EXPECT_EQ(At(102, 102), 0);               // outside the viewport: clipped
+  EXPECT_EQ(gfx::GraphResult(), gfx::grOk);
+  gfx::PutImage(0, 0, std::vector<std::uint8_t>{3, 0}, gfx::NormalPut);   // too short
+  EXPECT_EQ(gfx::GraphResult(), gfx::grError);
+}
+
+}  // namespace
