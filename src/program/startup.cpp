@@ -1,0 +1,264 @@
+// The main sequence: start-up in a fixed order, the command interpreter, and the orderly
+// shutdown; the graphics start-up with the adapter check and the termination hook.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "command/command.h"
+#include "plane/layout.h"
+#include "plane/plane.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "platform/screen.h"
+#include "platform/session.h"
+#include "program/program.h"
+#include "program/shared.h"
+#include "program/state.h"
+
+namespace grapheos {
+
+namespace {
+
+// The switches, lower case, in the order they are tried.
+constexpr std::array<std::string_view, 2> kSwitches = {"/r", "/s"};
+
+constexpr std::string_view kDefaultRecordingFile = "tmp.drw";
+
+// The screen record and a margin for the run: the largest free block must exceed this.
+constexpr std::uint32_t kMemoryMargin = 4002 + 8192;
+
+struct AdapterRow {
+  int code;
+  std::string_view name;
+  bool accepted;
+};
+
+// Detection codes of the graphics layer; only adapters that show 16-colour EGA are accepted.
+constexpr std::array<AdapterRow, 11> kAdapters = {{
+    {-2, "NO GRAPHICS", false},
+    {gfx::CGA, "CGA", false},
+    {gfx::MCGA, "MCGA", false},
+    {gfx::EGA, "EGA", true},
+    {gfx::EGA64, "EGA64", true},
+    {gfx::EGAMono, "EGAMono", false},
+    {gfx::IBM8514, "IBM8514", true},
+    {gfx::HercMono, "HercMono", false},
+    {gfx::ATT400, "ATT400", false},
+    {gfx::VGA, "VGA", true},
+    {gfx::PC3270, "PC3270", false},
+}};
+
+// The hook that was in place before ours; ours hands over to it.
+dos::ExitProc SavedExitHook = nullptr;
+
+bool IsAcceptedAdapter(std::string_view name) {
+  for (const AdapterRow& row : kAdapters) {
+    if (row.name == name) return row.accepted;
+  }
+  return false;
+}
+
+// Steps 21 to 23 of the run: graphics left, the text screen back, the recording file closed,
+// the exit report. The caller ends the process.
+void FinishRun() {
+  LeaveGraphics();
+  if (Program.RecordingFileInUse) CloseRecordingFile();
+  WriteExitReport(Program.ProgramStartTime);
+}
+
+// Closing the window ends the run as quit does.
+void EndOnWindowClose() {
+  FinishRun();
+  dos::Halt(0);
+}
+
+}  // namespace
+
+void ParseCommandLine(const std::vector<std::string>& parameters, bool& recordingWanted,
+                      Text& fileName, bool& silent) {
+  recordingWanted = false;
+  fileName = Text(kDefaultRecordingFile);
+  silent = false;
+  for (const std::string& p : parameters) {
+    if (p.empty() || p[0] != '/') continue;   // not a switch: ignored
+    const Text q = LowerCase(p);
+    bool known = false;
+    for (std::string_view entry : kSwitches) {
+      if (q.starts_with(entry)) known = true;
+    }
+    if (!known) {
+      crt::WriteLn();
+      ShowUsage();
+      crt::WriteLn();
+      crt::WriteLn("Invalid parameter " + p);
+      Beep();   // silent only when an earlier /s was read
+      dos::Halt(0);
+    }
+    if (q.starts_with("/r")) {
+      recordingWanted = true;
+      // Whatever follows the switch is the name; a bare /r keeps the name already set.
+      if (q.size() > 2) fileName = q.substr(2);
+    }
+    if (q.starts_with("/s")) silent = true;
+  }
+}
+
+void ShowUsage() {
+  crt::WriteLn("Usage: GRAPHEOS [/r(ecord)[filename]] [/s(ilent)]");
+  crt::WriteLn("   or  GRAPHEOS ?");
+}
+
+void UseStandardStreams() { crt::UseStandardStreams(); }
+
+// On this machine the DOS screen is the terminal the program was started from, and the window
+// never changes it, so there is nothing of it to copy. The record keeps the emulated text
+// screen instead (cells and cursor), and restoring puts exactly that back without writing
+// anything to the terminal.
+void SaveTextScreen() {
+  ScreenRecord* record = Program.ScreenSaveBuffer.get();
+  if (!record) return;
+  const platform::Screen& screen = platform::TheScreen();
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    record->cells[2 * i] = screen.cells[i].ch;
+    record->cells[2 * i + 1] = screen.cells[i].attr;
+  }
+  record->column = static_cast<std::uint8_t>(screen.cursorColumn + 1);
+  record->row = static_cast<std::uint8_t>(screen.cursorRow + 1);
+}
+
+void RestoreTextScreen() {
+  const ScreenRecord* record = Program.ScreenSaveBuffer.get();
+  if (!record) return;
+  platform::Screen& screen = platform::TheScreen();
+  bool changed = false;
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    const platform::TextCell cell{record->cells[2 * i], record->cells[2 * i + 1]};
+    if (screen.cells[i].ch != cell.ch || screen.cells[i].attr != cell.attr) changed = true;
+    screen.cells[i] = cell;
+  }
+  if (changed) ++screen.textWrites;
+  screen.cursorColumn = record->column - 1;
+  screen.cursorRow = record->row - 1;
+}
+
+void ReleaseScreenBuffer() { Program.ScreenSaveBuffer.reset(); }
+
+void CloseGraphics() {
+  gfx::RestoreCrtMode();
+  gfx::CloseGraph();
+}
+
+void LeaveGraphics() {
+  CloseGraphics();
+  RestoreTextScreen();
+  ReleaseScreenBuffer();
+}
+
+void SetTextSize(int size) { gfx::SetTextStyle(0, 0, size); }
+
+Text AdapterName() {
+  int driver = gfx::Detect;
+  int mode = 0;
+  gfx::DetectGraph(driver, mode);
+  for (const AdapterRow& row : kAdapters) {
+    if (row.code == driver) return Text(row.name);
+  }
+  return "ERROR";
+}
+
+void CheckAdapter() {
+  const Text name = AdapterName();
+  if (IsAcceptedAdapter(name)) return;
+  UseStandardStreams();
+  WriteBanner("GRAPHEOS", kVersionText, kVersionDate);
+  crt::WriteLn(EmailLine());
+  Beep();   // the switches are not read yet: this always sounds
+  crt::WriteLn();
+  crt::WriteLn("Program aborted: The graphics adapter on your computer is " + name + ".");
+  crt::WriteLn("This program uses EGA graphics, and requires an EGA or VGA adapter.");
+  dos::Halt(0);
+}
+
+void ReserveScreenBuffer() {
+  if (dos::MaxAvail() <= kMemoryMargin) {
+    WriteBanner("Grapheoscope", kVersionText, kVersionDate);
+    crt::WriteLn(EmailLine());
+    Beep();
+    crt::WriteLn();
+    crt::WriteLn("OUT OF MEMORY");
+    dos::Halt(0);
+  }
+  Program.ScreenSaveBuffer = std::make_unique<ScreenRecord>();
+}
+
+void RegisterLinkedDriver() {
+  if (gfx::RegisterBGIdriver() < 0) {
+    crt::WriteLn("EGA/VGA: " + gfx::GraphErrorMsg(gfx::GraphResult()));
+    dos::Halt(1);
+  }
+}
+
+void StartGraphics() {
+  SavedExitHook = dos::GetExitProc();
+  dos::SetExitProc(ExitHook);
+  int driver = gfx::EGA;
+  int mode = gfx::EGAHi;
+  gfx::InitGraph(driver, mode, "");
+  if (gfx::GraphResult() == gfx::grOk) return;
+  // The text screen was never changed: it is not written back.
+  ReleaseScreenBuffer();
+  WriteBanner("GRAPHEOS", kVersionText, kVersionDate);
+  crt::WriteLn(EmailLine());
+  Beep();
+  crt::WriteLn();
+  // InitGraph leaves its error in the driver argument; GraphResult has been read already.
+  crt::WriteLn("Graphics init error: " + gfx::GraphErrorMsg(driver));
+  dos::Halt(0);
+}
+
+void ExitHook() {
+  dos::SetExitProc(SavedExitHook);
+  gfx::CloseGraph();   // after a normal end graphics are closed already: no effect
+}
+
+int RunProgram(const std::vector<std::string>& parameters) {
+  // The platform layers were started by the entry point before anything else.
+  Program.ProgramStartTime = SecondsSinceMidnight();
+  // Files other than text files are opened read-only by the platform's file-exists test; there
+  // is no open mode to set here.
+  Program.SilentMode = false;
+
+  if (parameters.size() == 1 && parameters[0] == "?") {
+    ShowInformationScreen();
+    dos::Halt(0);
+  }
+
+  CheckAdapter();
+  ParseCommandLine(parameters, Program.RecordingFileInUse, Program.RecordingFileName,
+                   Program.SilentMode);
+  Program.RecordingOn = Program.RecordingFileInUse;
+  if (Program.RecordingFileInUse) OpenRecordingFile();
+
+  ReserveScreenBuffer();
+  SaveTextScreen();   // the overwrite question, if any, is part of the saved screen
+  RegisterLinkedDriver();
+  ResetPlane();
+  // Ctrl-C and Ctrl-Break always arrive as key code 3 on this console: nothing to switch off.
+  StartGraphics();
+  platform::SetCloseHandler(EndOnWindowClose);
+  SetTextSize(1);
+  WriteTitleLine();
+  DrawFrames();
+  SelectCommandWindow();
+  WriteAt(0, 0, ">");
+  DrawCursorBlock(0, 1);
+
+  RunCommandLoop();   // returns on quit or exit
+
+  FinishRun();
+  return 0;
+}
+
+}  // namespace grapheos
