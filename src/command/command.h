@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 #include "program/types.h"
@@ -41,7 +42,13 @@ void CloseRecordingFile();
 bool FileExists(std::string_view name);
 bool AskYesNo(std::string_view prompt, char defaultLetter);
 
-// Help.
+// Help: the two pages as rows of the drawing window's text grid.
+struct HelpLine {
+  int row;
+  std::string_view text;
+};
+const std::vector<HelpLine>& HelpPage1();
+const std::vector<HelpLine>& HelpPage2();
 void ShowHelp();
 
 }  // namespace grapheos
