@@ -1,8 +1,11 @@
 // DOS utilities: the directory listing, the text-mode line editor, the shell and the pause.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dos.h"
 #include "program/types.h"
 
 namespace grapheos {
@@ -23,5 +26,33 @@ struct EditResult {
 };
 EditResult EDREABLN(std::string_view prompt, std::string_view recall, int width);
 void ConfirmAbort(Real startTime);
+
+// The steps of the directory listing.
+struct TextColors {
+  int foreground;
+  int background;
+};
+inline constexpr int kFieldWidth = 15;      // one entry of a listing line
+inline constexpr int kFieldsPerLine = 5;
+
+void DirectoryLoop(int pageSize, TextColors normal, TextColors highlight, int editorWidth,
+                   Real programStartTime, Text& rememberedMask);
+Text AskDirectoryMask(TextColors normal, TextColors highlight, int editorWidth,
+                      Real programStartTime, Text& rememberedMask);
+struct MaskParts {
+  Text directory;   // absolute, ends in "/"
+  Text name;        // a DOS mask; "*.*" when the mask names no file
+};
+MaskParts SplitMask(std::string_view mask);
+void ShowVolumeLabel(std::string_view directory);
+void ListEntries(std::string_view directory, std::string_view name, int pageSize);
+// An entry's name with its attribute letters (d, h, r), blank-filled to the next multiple of
+// the field width, so that a long name takes whole fields and the columns stay aligned.
+Text EntryField(const dos::SearchRec& entry);
+
+// The child's environment: the system's own strings with the prompt mark, in order.
+inline constexpr std::string_view kPromptMark = "[QX] ";
+bool BuildShellEnvironment(const std::vector<std::string>& systemEnvironment,
+                           std::vector<std::string>& block);
 
 }  // namespace grapheos
