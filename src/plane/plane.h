@@ -37,7 +37,9 @@ int FieldToPixelX(Real X);
 int FieldToPixelY(Real Y);
 std::uint16_t FieldLengthToPixelsX(Real L);
 std::uint16_t FieldLengthToPixelsY(Real L);
-void FieldLine(Real X1, Real Y1, Real X2, Real Y2);
+void FieldLine(Real X1, Real Y1, Real X2, Real Y2);   // nothing when an end is undefined
+// False when either coordinate is NaN (an undefined point, inf - inf on the way): drawn nowhere.
+bool FieldPointDefined(Real X, Real Y);
 
 // State operations.
 void ResetPlane();
