@@ -263,7 +263,7 @@ class Terminal {
 };
 
 // A code page 437 key from the console as the bytes a terminal sends.
-void SendKey(Terminal& terminal, int fd, std::uint8_t key) {
+void SendKey(int fd, std::uint8_t key) {
   std::string bytes;
   switch (key) {
     case 13: bytes = "\r"; break;
@@ -272,7 +272,6 @@ void SendKey(Terminal& terminal, int fd, std::uint8_t key) {
       if (key < 0x20) bytes = std::string(1, static_cast<char>(key));   // Esc, Tab, Ctrl-C, ...
       else AppendUtf8(bytes, platform::kCp437ToUnicode[key]);
   }
-  (void)terminal;
   WriteAll(fd, bytes.data(), bytes.size());
 }
 
@@ -477,7 +476,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     if (!crt::KeyPressed()) continue;
     const std::uint8_t key = crt::ReadKey();
     if (key != 0) {
-      SendKey(terminal, master, key);
+      SendKey(master, key);
     } else if (crt::KeyPressed()) {
       SendExtendedKey(terminal, crt::ReadKey());
     }

@@ -140,6 +140,11 @@ void SetView(const ViewPort& v) {
   s.viewRect = {std::max(v.x1, 0), std::max(v.y1, 0), std::min(v.x2, kScreenWidth - 1),
                 std::min(v.y2, kScreenHeight - 1)};
   s.clipRect = v.clip ? s.viewRect : Rect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  s.clipLeft = s.clipRect.x0 - v.x1;
+  s.clipTop = s.clipRect.y0 - v.y1;
+  s.clipSpanX = static_cast<std::uint64_t>(s.clipRect.x1 - s.clipRect.x0);
+  s.clipSpanY = static_cast<std::uint64_t>(s.clipRect.y1 - s.clipRect.y0);
+  s.originIndex = std::int64_t{v.y1} * kScreenWidth + v.x1;
 }
 
 void DefaultSettings() {
@@ -396,10 +401,12 @@ void SetTextStyle(int font, int direction, int size) {
 // ---- Pixels and bars ----
 
 void PutPixel(int x, int y, int color) {
-  const std::int64_t ax = AbsX(x), ay = AbsY(y);
-  const Rect r = ClipRect();
-  if (ax < r.x0 || ax > r.x1 || ay < r.y0 || ay > r.y1) return;
-  Pixels()[ay * kScreenWidth + ax] = static_cast<std::uint8_t>(color & 15);
+  // One unsigned comparison per axis against the clip rectangle in viewport coordinates.
+  const GraphState& s = gState;
+  if (static_cast<std::uint64_t>(x - s.clipLeft) > s.clipSpanX ||
+      static_cast<std::uint64_t>(y - s.clipTop) > s.clipSpanY)
+    return;
+  gPixels[s.originIndex + std::int64_t{y} * kScreenWidth + x] = static_cast<std::uint8_t>(color & 15);
 }
 
 int GetPixel(int x, int y) {

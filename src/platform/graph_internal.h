@@ -50,6 +50,11 @@ struct GraphState {
   ViewPort view;
   Rect viewRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};   // the viewport cut to the screen
   Rect clipRect{0, 0, kScreenWidth - 1, kScreenHeight - 1};   // where drawing may go
+  // For single pixels: the clip rectangle in viewport coordinates, and the viewport origin's
+  // pixel index.
+  std::int64_t clipLeft = 0, clipTop = 0;
+  std::uint64_t clipSpanX = kScreenWidth - 1, clipSpanY = kScreenHeight - 1;
+  std::int64_t originIndex = 0;
   TextSettings text;
 };
 
