@@ -34,7 +34,7 @@ echo $? > rc.txt
 )");
   const std::string command = "cd '" + dir + "' && HOME='" + home +
                               "' HISTFILE=/dev/null MESA_SHADER_CACHE_DISABLE=true "
-                              "SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a sh close.sh '" +
+                              "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a sh close.sh '" +
                               GRAPHEOS_EXE + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(testsupport::ReadFile(dir + "/rc.txt"), "0\n");
