@@ -17,9 +17,13 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 namespace {
+// Removed by the process that made them only: a forked child that ends through exit() must
+// not take its parent's folders with it.
 struct TempDirs {
+  pid_t owner = getpid();
   std::vector<std::string> dirs;
   ~TempDirs() {
+    if (getpid() != owner) return;
     std::error_code ec;
     for (const auto& d : dirs) fs::remove_all(d, ec);
   }
