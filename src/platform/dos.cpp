@@ -26,6 +26,7 @@ constexpr std::uint64_t kMaxBlock = std::numeric_limits<std::uint32_t>::max();
 ExitProc exitProc = nullptr;
 bool atExitInstalled = false;
 bool ending = false;
+HaltInterceptor haltInterceptor = nullptr;
 
 struct LocalNow {
   std::tm tm{};
@@ -143,7 +144,13 @@ void SetExitProc(ExitProc proc) {
   platform::EndOfRunOnce(platform::TheScreen());
   std::fflush(stdout);
   std::fflush(stderr);
+  if (haltInterceptor) {
+    ending = false;   // the harness starts the next run in this process
+    haltInterceptor(exitCode);
+  }
   std::exit(exitCode);
 }
+
+void SetHaltInterceptor(HaltInterceptor interceptor) { haltInterceptor = interceptor; }
 
 }  // namespace dos

@@ -74,5 +74,10 @@ using ExitProc = void (*)();
 ExitProc GetExitProc();
 void SetExitProc(ExitProc proc);
 [[noreturn]] void Halt(int exitCode);
+// For the fuzz harness only, which runs many whole runs in one process: once the hooks have
+// run, Halt calls the interceptor (which throws back to the harness) instead of ending the
+// process. Null, the default, is the normal end.
+using HaltInterceptor = void (*)(int exitCode);
+void SetHaltInterceptor(HaltInterceptor interceptor);
 
 }  // namespace dos

@@ -154,6 +154,10 @@ int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
 int TextFile::WriteLine(std::string_view line) {
   if (!impl_) return kFileNotOpen;
   if (impl_->forInput) return kNotOpenForOutput;
+  // A file whose name is gone (its folder removed meanwhile) would take lines that no one can
+  // ever read: that is a failed write.
+  struct stat st{};
+  if (::fstat(impl_->fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 0) return kDiskWriteError;
   std::string data(line);
   data += "\r\n";
   // One write for the whole line; a short write (a signal, a full pipe) goes on with the rest.

@@ -1,0 +1,94 @@
+// libFuzzer target: arbitrary bytes become a command file and typed keys, run through the
+// whole program on the headless display, many runs in one process.
+//
+// An input is a command file, optionally followed by kKeysMark and the keys: every byte of the
+// keys is typed as its own code. The run loads the command file with ld, types the keys, then
+// keys that quit where the screen allows; a script used up ends through Halt, which the
+// harness's interceptor turns into an exception caught here.
+//
+// Safety: the command processor is a missing path (sh only reports it), the recording switch
+// is never given, and the only file written is the command file in a private folder.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/crt.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/screen.h"
+#include "plane/plane.h"
+#include "program/options.h"
+#include "program/program.h"
+#include "program/state.h"
+
+namespace {
+
+constexpr std::string_view kKeysMark = "\n--keys--\n";
+constexpr const char* kMissingProcessor = "/nonexistent/grapheos-fuzz/command-processor";
+
+// Thrown by the interceptor, caught at the end of every run.
+struct RunEnded {
+  int exitCode;
+};
+
+[[noreturn]] void InterceptHalt(int exitCode) { throw RunEnded{exitCode}; }
+
+std::string Folder;   // private working folder: the command file lives here
+
+std::string KeyScript(std::string_view keys) {
+  std::string script = "ld f{Enter}";
+  for (unsigned char c : keys) script += "{Code " + std::to_string(c) + "}";
+  // Leave help, the listing and the pause, end a half-typed line, then quit.
+  script += "{Esc}{Esc}{Enter}{Esc}quit{Enter}";
+  return script;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("COMSPEC", kMissingProcessor, 1);
+  setenv("SHELL", kMissingProcessor, 1);
+  unsetenv("GRAPHEOS_ADAPTER");
+  unsetenv("GRAPHEOS_MAXAVAIL");
+  char pattern[] = "/tmp/grapheos-fuzz-XXXXXX";
+  if (!mkdtemp(pattern) || chdir(pattern) != 0) {
+    std::perror("grapheos-fuzz: working folder");
+    std::abort();
+  }
+  Folder = pattern;
+  dos::SetHaltInterceptor(InterceptHalt);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t mark = input.find(kKeysMark);
+  const std::string_view file = input.substr(0, mark);
+  const std::string_view keys =
+      mark == std::string_view::npos ? std::string_view{} : input.substr(mark + kKeysMark.size());
+  {
+    std::ofstream out(Folder + "/f.drw", std::ios::binary | std::ios::trunc);
+    out.write(file.data(), static_cast<std::streamsize>(file.size()));
+  }
+
+  // A fresh run: the state records, the keyboard and the screen as at a process start.
+  grapheos::Program = {};
+  grapheos::Plane = {};
+  grapheos::RunFile.clear();
+  grapheos::RunFileThenQuit = true;
+  platform::TheScreen() = platform::Screen{};
+  crt::FlushKeyboard();
+  platform::InstallDisplay(platform::MakeHeadlessDisplay(KeyScript(keys), false, {}));
+  try {
+    dos::Halt(grapheos::RunProgram({}));
+  } catch (const RunEnded&) {
+  }
+  return 0;
+}
