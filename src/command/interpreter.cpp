@@ -10,6 +10,7 @@
 #include "dosutil/dosutil.h"
 #include "plane/layout.h"
 #include "plane/plane.h"
+#include "platform/session.h"
 #include "program/options.h"
 #include "program/program.h"
 #include "program/shared.h"
@@ -212,7 +213,7 @@ const std::array<CommandRow, 38> kCommandTable = {{
      [](Call& c) -> Text {
        Text name;
        switch (OpenCommandFile(c.tokenCount, c.tokens, c.loop.file, name)) {
-         case 0: return {};
+         case 0: platform::SetTitleDetail(name); return {};
          case 1: return "No filename";
          case 2: return name + " not acceptable";
          case 3: return "No file " + name;
@@ -347,6 +348,9 @@ void RunCommandLoop() {
   Program.CommandFileActive = false;
   loop.fileFinished = false;
   if (!RunFile.empty()) StartRunFile(loop);
+  // Kept across commands: the tokenizer refills every entry, and reusing their storage spares
+  // a long command file 25 allocations a line.
+  TokenArray tokens;
   for (;;) {
     if (Program.CommandFileActive && loop.fileFinished) {
       Program.CommandFileActive = false;
@@ -356,11 +360,11 @@ void RunCommandLoop() {
     if (Program.CommandFileActive) {
       ReadFileCommand(loop.file, line, loop.fileFinished);
     } else {
+      platform::SetTitleDetail({});
       line = EditCommandLine(loop.recall);
       loop.recall = line;
     }
     line = NormaliseCommandLine(line);
-    TokenArray tokens;
     int tokenCount = 0;
     if (!PURASANA(line, kMaxTokens, ", \t", tokenCount, tokens)) {
       Reject(loop, "Syntax error in command");

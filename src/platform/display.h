@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -46,6 +47,10 @@ class Display {
     (void)line;
     return false;
   }
+
+  // What the system is doing besides waiting at the prompt, for the window's title bar (the
+  // command file being run); empty at the prompt. Displays without a title ignore it.
+  virtual void SetTitleDetail(std::string_view detail) { (void)detail; }
 };
 
 // The display chosen at start (set by StartPlatform).

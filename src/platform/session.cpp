@@ -81,6 +81,11 @@ void InstallDisplay(std::unique_ptr<Display> display) {
   TheSession().endOfRunDone = false;
 }
 
+void SetTitleDetail(std::string_view detail) {
+  // Only a display already chosen has a title; none is made for it.
+  if (Session& session = TheSession(); session.display) session.display->SetTitleDetail(detail);
+}
+
 void SetCloseHandler(CloseHandler handler) { TheSession().closeHandler = handler; }
 
 void RequestClose() {

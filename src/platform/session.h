@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,5 +26,9 @@ bool DisplayAvailable();
 // What closing the window does: the program's orderly end, run from inside a wait for a key.
 using CloseHandler = void (*)();
 void SetCloseHandler(CloseHandler handler);
+
+// Names what runs besides the prompt (the command file's full name) for the window's title;
+// empty when input is back at the keyboard.
+void SetTitleDetail(std::string_view detail);
 
 }  // namespace platform

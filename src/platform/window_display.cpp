@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -110,9 +111,14 @@ constexpr std::array<ExtendedKey, 10> kKeypadKeys = {{
 class WindowDisplay final : public Display {
  public:
   WindowDisplay(int scale, bool fullscreen, const std::string& screenshotPath)
-      : scale_(scale), fullscreen_(fullscreen), screenshotPath_(screenshotPath) {}
+      : scale_(scale), fullscreen_(fullscreen), screenshotPath_(screenshotPath) {
+    // Test hook: one line per picture put on the window, to show that drawing never presents.
+    if (const char* log = std::getenv("GRAPHEOS_PRESENT_LOG"); log != nullptr && *log != '\0')
+      presentLog_ = std::fopen(log, "a");
+  }
   ~WindowDisplay() override {
     Close();
+    if (presentLog_ != nullptr) std::fclose(presentLog_);
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -123,11 +129,16 @@ class WindowDisplay final : public Display {
     if (window_ != nullptr) return true;
     if (!StartVideo()) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A 640 x 350 picture shown only while the system waits for a key needs no OpenGL: its
+    // context (and SDL's probe for one under the software renderer) costs more start-up time
+    // than the whole run's drawing. SDL_RENDER_DRIVER in the environment still chooses.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int vertical = scale_ > 0 ? scale_ : FittingScale();
     const int height = kScreenHeight * vertical;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window_ = SDL_CreateWindow(Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                FourThirdsWidth(height), height, flags);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -148,6 +159,8 @@ class WindowDisplay final : public Display {
   }
 
   void Close() override {
+    // The input method would otherwise write to the destroyed window: an X error at the end.
+    if (window_ != nullptr) SDL_StopTextInput();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -210,6 +223,15 @@ class WindowDisplay final : public Display {
 
   int ChildQuietMillis() const override { return 0; }
 
+  // The title names the command file that runs: "grapheos - optima.drw".
+  void SetTitleDetail(std::string_view detail) override {
+    const std::size_t slash = detail.find_last_of('/');
+    if (slash != std::string_view::npos) detail.remove_prefix(slash + 1);
+    if (detail == titleDetail_) return;
+    titleDetail_ = detail;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, Title().c_str());
+  }
+
   bool ReadConsoleLine(std::string& line) override {
     line.clear();
     std::fflush(stdout);
@@ -219,6 +241,10 @@ class WindowDisplay final : public Display {
   }
 
  private:
+  std::string Title() const {
+    return titleDetail_.empty() ? std::string(kTitle) : std::string(kTitle) + " - " + titleDetail_;
+  }
+
   // The largest whole vertical scale whose 4:3 window fits the desktop with room for its frame.
   int FittingScale() const {
     SDL_Rect usable{};
@@ -252,7 +278,8 @@ class WindowDisplay final : public Display {
   void Present(const Screen& screen) {
     if (window_ == nullptr) return;
     RenderScreen(screen, indices_);
-    if (shownValid_ && !needsRedraw_ && indices_ == shown_) return;
+    const bool changed = !shownValid_ || indices_ != shown_;
+    if (!changed && !needsRedraw_) return;
     shown_ = indices_;
     shownValid_ = true;
     needsRedraw_ = false;
@@ -273,6 +300,13 @@ class WindowDisplay final : public Display {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
+    if (presentLog_ != nullptr) {
+      // "picture" when the screen changed, "again" when only the window asked for a redraw.
+      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+      std::fprintf(presentLog_, "%s %dx%d %s\n", changed ? "picture" : "again", width, height,
+                   full ? "fullscreen" : "window");
+      std::fflush(presentLog_);
+    }
   }
 
   void DrainEvents(std::deque<std::uint8_t>& keys) {
@@ -364,7 +398,12 @@ class WindowDisplay final : public Display {
 
   void ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back in a window, the size it had before: without a window manager to answer the
+    // fullscreen request SDL would otherwise go on drawing for the size of the desktop.
+    if (!fullscreen_ && windowedWidth_ > 0)
+      SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     needsRedraw_ = true;
   }
 
@@ -437,6 +476,9 @@ class WindowDisplay final : public Display {
   SDL_AudioDeviceID audio_ = 0;
   bool audioTried_ = false;
   std::vector<Sint16> tone_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;   // the window's size before fullscreen
+  std::string titleDetail_;           // the command file's name while one runs
+  std::FILE* presentLog_ = nullptr;   // GRAPHEOS_PRESENT_LOG
 };
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The example command files, rendered the way the README tells a writer to render them
+// (grapheos --headless --run FILE --screenshot FILE.png), against their reviewed pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/run.h"
+
+namespace {
+
+using testsupport::Picture;
+
+struct Example {
+  const char* name;   // examples/<name>.drw, reviewed as tests/data/examples/<name>.png
+  const char* keys;   // the keyboard while it runs: one key for each pa
+};
+
+constexpr Example kExamples[] = {
+    {"optima", ""},
+    {"cover", ""},
+    {"figures", ""},
+    {"steps", "   "},   // three pauses
+    {"scaling", ""},
+};
+
+class ExampleTest : public ::testing::TestWithParam<Example> {};
+
+TEST_P(ExampleTest, BatchRenderingMatchesTheReviewedPicture) {
+  const Example& example = GetParam();
+  const std::string name = example.name;
+  const std::string dir = testsupport::MakeTempDir();
+  testsupport::WriteFile(dir + "/" + name + ".drw",
+                         testsupport::ReadFile(GRAPHEOS_SOURCE_DIR "/examples/" + name + ".drw"));
+  const auto run = testsupport::RunGrapheos({"--headless", "--keys", example.keys, "--run",
+                                             name + ".drw", "--screenshot", name + ".png"},
+                                            dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  Picture shot, reference;
+  ASSERT_TRUE(testsupport::ReadPng(dir + "/" + name + ".png", shot));
+  ASSERT_TRUE(
+      testsupport::ReadPng(GRAPHEOS_SOURCE_DIR "/tests/data/examples/" + name + ".png", reference));
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 350);
+  ASSERT_EQ(reference.width, 640);
+  ASSERT_EQ(reference.height, 350);
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (shot.at(x, y) != reference.at(x, y) && differing++ == 0)
+        first = std::to_string(x) + "," + std::to_string(y) + ": " +
+                std::to_string(shot.at(x, y)) + " instead of " +
+                std::to_string(reference.at(x, y));
+  EXPECT_EQ(differing, 0) << "first at " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(kExamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A new example needs its row above, its reviewed picture and its place in the README.
+TEST(Examples, EveryExampleIsTestedAndShownInTheReadme) {
+  std::set<std::string> tested;
+  for (const Example& e : kExamples) tested.insert(e.name);
+  const std::string readme = testsupport::ReadFile(GRAPHEOS_SOURCE_DIR "/README.md");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GRAPHEOS_SOURCE_DIR "/examples")) {
+    if (entry.path().extension() != ".drw") continue;
+    ++files;
+    const std::string name = entry.path().stem().string();
+    EXPECT_TRUE(tested.count(name)) << name << ".drw has no row in kExamples";
+    EXPECT_NE(readme.find("tests/data/examples/" + name + ".png"), std::string::npos)
+        << name << " is not pictured in the README";
+  }
+  EXPECT_EQ(files, static_cast<int>(tested.size()));
+}
+
+// The steps example stops at each pa: without keys a batch run ends at the first pause.
+TEST(Examples, PauseInABatchWaitsForTheKeyScript) {
+  const std::string dir = testsupport::MakeTempDir();
+  testsupport::WriteFile(dir + "/steps.drw",
+                         testsupport::ReadFile(GRAPHEOS_SOURCE_DIR "/examples/steps.drw"));
+  const auto run = testsupport::RunGrapheos(
+      {"--headless", "--keys", "", "--run", "steps.drw", "--screenshot", "out.txt"}, dir);
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("key script exhausted"), std::string::npos) << run.err;
+  EXPECT_EQ(testsupport::ReadFile(dir + "/out.txt"), ">pa\nPause: Press any key\n");
+}
+
+}  // namespace
