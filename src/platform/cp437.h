@@ -2,7 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -40,5 +43,16 @@ inline constexpr std::array<std::uint16_t, 256> kCp437ToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// The byte that shows a Unicode character: ASCII is itself; false where the code page has
+// no such character.
+bool UnicodeToCp437(std::uint32_t codePoint, std::uint8_t& byte);
+
+// Appends the UTF-8 form of a character of the Basic Multilingual Plane.
+void AppendUtf8(std::string& out, std::uint32_t codePoint);
+
+// Decodes the UTF-8 character at `pos` and moves past it; false (and `pos` unchanged) when the
+// bytes there are not UTF-8.
+bool DecodeUtf8(std::string_view text, std::size_t& pos, std::uint32_t& codePoint);
 
 }  // namespace platform

@@ -85,30 +85,11 @@ void AtProcessExit() {
   RemoveRcDir();
 }
 
-// The byte that shows a Unicode character, '?' where code page 437 has none.
-std::uint8_t UnicodeToCp437(std::uint32_t c) {
-  static const auto table = [] {
-    std::unordered_map<std::uint32_t, std::uint8_t> t;
-    for (int b = 1; b < 256; ++b) t.emplace(platform::kCp437ToUnicode[b], static_cast<std::uint8_t>(b));
-    return t;
-  }();
+// The byte that shows a cell's character, '?' where code page 437 has none.
+std::uint8_t CellByte(std::uint32_t c) {
   if (c == 0) return ' ';
-  if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
-  const auto it = table.find(c);
-  return it == table.end() ? '?' : it->second;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  std::uint8_t byte = '?';
+  return platform::UnicodeToCp437(c, byte) ? byte : '?';
 }
 
 int NearestEga(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -199,7 +180,7 @@ class Terminal {
           }
         }
         const std::uint8_t ch = cell.ch;
-        AppendUtf8(bytes, ch == 0 ? ' ' : platform::kCp437ToUnicode[ch]);
+        platform::AppendUtf8(bytes, ch == 0 ? ' ' : platform::kCp437ToUnicode[ch]);
       }
     }
     bytes += "\x1b[0m\x1b[" + std::to_string(s.cursorRow + 1) + ";" +
@@ -216,7 +197,7 @@ class Terminal {
         VTermScreenCell cell{};
         platform::TextCell& out = s.cells[row * kTextColumns + col];
         if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell)) continue;
-        out.ch = UnicodeToCp437(cell.chars[0]);
+        out.ch = CellByte(cell.chars[0]);
         out.attr = Attribute(cell);
       }
     }
@@ -270,7 +251,7 @@ void SendKey(int fd, std::uint8_t key) {
     case 8: bytes = "\x7f"; break;
     default:
       if (key < 0x20) bytes = std::string(1, static_cast<char>(key));   // Esc, Tab, Ctrl-C, ...
-      else AppendUtf8(bytes, platform::kCp437ToUnicode[key]);
+      else platform::AppendUtf8(bytes, platform::kCp437ToUnicode[key]);
   }
   WriteAll(fd, bytes.data(), bytes.size());
 }

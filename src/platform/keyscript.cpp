@@ -41,34 +41,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 KeyStroke Typed(std::uint8_t code) { return {KeyStroke::Kind::Keys, {code}, {}}; }
 
-// Decodes one UTF-8 character at `pos`; false when the bytes are not UTF-8.
-bool DecodeUtf8(std::string_view s, std::size_t& pos, std::uint32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  int extra = 0;
-  if (b0 < 0x80) { cp = b0; ++pos; return true; }
-  if ((b0 & 0xE0) == 0xC0) { cp = b0 & 0x1F; extra = 1; }
-  else if ((b0 & 0xF0) == 0xE0) { cp = b0 & 0x0F; extra = 2; }
-  else if ((b0 & 0xF8) == 0xF0) { cp = b0 & 0x07; extra = 3; }
-  else return false;
-  if (pos + extra >= s.size()) return false;
-  for (int i = 1; i <= extra; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos += extra + 1;
-  return true;
-}
-
-// The code page 437 byte that shows `cp`; ASCII (control codes included) is itself.
-bool Cp437Byte(std::uint32_t cp, std::uint8_t& byte) {
-  if (cp < 0x80) { byte = static_cast<std::uint8_t>(cp); return true; }
-  for (int b = 1; b < 256; ++b) {
-    if (kCp437ToUnicode[b] == cp) { byte = static_cast<std::uint8_t>(b); return true; }
-  }
-  return false;
-}
-
 bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::string& error) {
   if (inner.size() > 5 && SameNoCase(inner.substr(0, 5), "Shot ")) {
     KeyStroke shot;
@@ -143,7 +115,7 @@ bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
               " at character " + std::to_string(start + 1) + " is not UTF-8";
       return false;
     }
-    if (!Cp437Byte(cp, byte)) {
+    if (!UnicodeToCp437(cp, byte)) {
       error = "the character \"" + std::string(script.substr(start, pos - start)) +
               "\" at character " + std::to_string(start + 1) + " is not in code page 437";
       return false;

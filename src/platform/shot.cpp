@@ -29,27 +29,16 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return true;
 }
 
-void AppendUtf8(std::string& out, std::uint8_t byte) {
-  // Byte 0 shows nothing on the screen: a blank, as in a cleared cell.
-  const std::uint32_t cp = byte == 0 ? 0x20 : kCp437ToUnicode[byte];
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // One line of the shot: trailing blanks removed, then code page 437 as UTF-8.
 template <typename Bytes>
 void AppendLine(std::string& out, const Bytes& bytes) {
   std::size_t length = bytes.size();
   while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == 0)) --length;
-  for (std::size_t i = 0; i < length; ++i) AppendUtf8(out, static_cast<std::uint8_t>(bytes[i]));
+  for (std::size_t i = 0; i < length; ++i) {
+    // Byte 0 shows nothing on the screen: a blank, as in a cleared cell.
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    AppendUtf8(out, byte == 0 ? 0x20 : kCp437ToUnicode[byte]);
+  }
   out += '\n';
 }
 
