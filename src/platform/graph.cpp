@@ -333,12 +333,15 @@ void CloseGraph() {
     s.result = grNoInitGraph;
     return;
   }
-  if (!s.withoutDisplay) {
+  // Inactive first: an ending that starts while the display closes (the exit hooks) must find
+  // graphics closed already.
+  const bool withDisplay = !s.withoutDisplay;
+  s.active = false;
+  s.withoutDisplay = false;
+  if (withDisplay) {
     platform::EndOfRunOnce(LastShownScreen());
     platform::TheDisplay().Close();
   }
-  s.active = false;
-  s.withoutDisplay = false;
 }
 
 bool GraphicsActive() { return State().active; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,39 +58,6 @@ bool StartVideo() {
   return true;
 }
 
-// Code page 437 byte of a Unicode character; 0 where the code page has none.
-std::uint8_t Cp437Of(std::uint32_t c) {
-  static const auto table = [] {
-    std::unordered_map<std::uint32_t, std::uint8_t> t;
-    for (int b = 1; b < 256; ++b) t.emplace(kCp437ToUnicode[b], static_cast<std::uint8_t>(b));
-    return t;
-  }();
-  const auto it = table.find(c);
-  return it == table.end() ? 0 : it->second;
-}
-
-// Decodes UTF-8 text as typed; malformed bytes are skipped.
-std::vector<std::uint32_t> DecodeUtf8(const char* text) {
-  std::vector<std::uint32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    std::uint32_t c = *p;
-    int extra = 0;
-    if (c < 0x80) extra = 0;
-    else if ((c & 0xE0) == 0xC0) { c &= 0x1F; extra = 1; }
-    else if ((c & 0xF0) == 0xE0) { c &= 0x0F; extra = 2; }
-    else if ((c & 0xF8) == 0xF0) { c &= 0x07; extra = 3; }
-    else { ++p; continue; }
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) { ok = false; break; }
-      c = (c << 6) | (*p & 0x3F);
-    }
-    if (ok) out.push_back(c);
-  }
-  return out;
-}
 
 // Scan codes of the extended keys, as the PC keyboard gives them after a 0.
 struct ExtendedKey {
@@ -129,11 +97,6 @@ class WindowDisplay final : public Display {
     if (window_ != nullptr) return true;
     if (!StartVideo()) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // A 640 x 350 picture shown only while the system waits for a key needs no OpenGL: its
-    // context (and SDL's probe for one under the software renderer) costs more start-up time
-    // than the whole run's drawing. SDL_RENDER_DRIVER in the environment still chooses.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int vertical = scale_ > 0 ? scale_ : FittingScale();
     const int height = kScreenHeight * vertical;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -167,8 +130,12 @@ class WindowDisplay final : public Display {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    // Without video SDL holds no signal handlers: Ctrl-C in the terminal works as before.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends. Shutting it down closes the X
+    // connections, and SDL 2.26 can still have a wake-up event queued for the destroyed window
+    // on one of them: the X error that follows ends the process from inside Xlib. Only the
+    // exit report is left to write now; the terminal's Ctrl-C gets its usual meaning back.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
   }
 
   void WaitForKeys(const Screen& screen, std::deque<std::uint8_t>& keys) override {
@@ -335,11 +302,20 @@ class WindowDisplay final : public Display {
         }
         break;
       case SDL_TEXTINPUT:
-        for (std::uint32_t c : DecodeUtf8(event.text.text)) {
-          const std::uint8_t code = c < 0x80 ? static_cast<std::uint8_t>(c) : Cp437Of(c);
-          if (code >= 0x20) keys.push_back(code);   // characters the code page lacks are dropped
+      {
+        const std::string_view text = event.text.text;
+        for (std::size_t pos = 0; pos < text.size();) {
+          std::uint32_t c = 0;
+          std::uint8_t code = 0;
+          if (!DecodeUtf8(text, pos, c)) {   // malformed bytes are skipped
+            ++pos;
+            continue;
+          }
+          // Characters the code page lacks are dropped.
+          if (UnicodeToCp437(c, code) && code >= 0x20) keys.push_back(code);
         }
         break;
+      }
       case SDL_KEYDOWN:
         KeyDown(event.key.keysym, keys);
         break;
