@@ -24,7 +24,8 @@ std::string TempPath(const std::string& name) {
 }
 
 // Segments, lines and points spread over the plane, with a comment and an ink change now and
-// then, as a drawing made by hand would have them.
+// then, as a drawing made by hand would have them. scripts/bench.sh writes the same file for
+// its whole-run measurements: change both together.
 std::string WriteCommandFile(int commands) {
   const std::string path = TempPath("commands.drw");
   dos::TextFile file;

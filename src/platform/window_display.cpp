@@ -97,6 +97,11 @@ class WindowDisplay final : public Display {
     if (window_ != nullptr) return true;
     if (!StartVideo()) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A 640 x 350 picture shown only while the system waits for a key needs no GPU: SDL's
+    // software renderer starts several times faster than an OpenGL context (a user's
+    // SDL_RENDER_DRIVER still decides).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int vertical = scale_ > 0 ? scale_ : FittingScale();
     const int height = kScreenHeight * vertical;
     Uint32 flags = SDL_WINDOW_RESIZABLE;
