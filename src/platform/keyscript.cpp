@@ -54,7 +54,9 @@ bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::s
     unsigned value = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || end != digits.data() + digits.size() || value > 255) {
-      error = "{" + std::string(inner) + "}: the code must be a number from 0 to 255";
+      error = std::string(inner);
+      error.insert(error.begin(), '{');
+      error += "}: the code must be a number from 0 to 255";
       return false;
     }
     strokes.push_back(Typed(static_cast<std::uint8_t>(value)));
