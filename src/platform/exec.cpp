@@ -421,8 +421,10 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
 
   terminal.SendTo(master);
   const int quietMillis = platform::TheDisplay().ChildQuietMillis();
-  auto lastOutput = Clock::now();
+  const auto started = Clock::now();
+  auto lastOutput = started;
   auto lastKeyCheck = Clock::time_point{};
+  bool heard = false;   // the child has written something (its prompt, as a rule)
   bool running = true;
   std::array<char, 65536> buffer;
 
@@ -434,6 +436,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     terminal.Input(buffer.data(), static_cast<std::size_t>(n));
     terminal.Show(screen);
     lastOutput = Clock::now();
+    heard = true;
     return true;
   };
 
@@ -449,7 +452,12 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
       break;
     }
     const auto now = Clock::now();
-    const bool quiet = now - lastOutput >= std::chrono::milliseconds(quietMillis);
+    // A scripted key waits until the child has spoken and then fallen quiet: a shell that
+    // reads its start-up files in silence must not get its first key before its prompt
+    // (unless it stays silent for good).
+    const bool startedUp = heard || now - started >= std::chrono::seconds(3);
+    const bool quiet = quietMillis == 0 ||
+                       (startedUp && now - lastOutput >= std::chrono::milliseconds(quietMillis));
     // While output floods in, the keyboard (and the display) is still looked at now and then.
     const bool due = !output || now - lastKeyCheck >= std::chrono::milliseconds(50);
     if (!quiet || !due) continue;
