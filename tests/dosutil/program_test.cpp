@@ -83,11 +83,8 @@ TEST(DirectoryCommand, ZeroWithBlanksReturnsToTheDrawingPixelForPixel) {
   Picture before, after;
   ASSERT_TRUE(ReadPng(shots + "/before.png", before));
   ASSERT_TRUE(ReadPng(shots + "/after.png", after));
-  int differing = 0;
-  for (int y = 8; y <= 332; ++y) {
-    for (int x = 0; x < 640; ++x) differing += before.at(x, y) != after.at(x, y);
-  }
-  EXPECT_EQ(differing, 0);
+  // The drawing window, frame included, comes back pixel for pixel.
+  EXPECT_EQ(testsupport::DifferingPixels(after, before, nullptr, 8, 332), 0);
   // The frame of the command window is there again; the title strip stays blank.
   for (int x = 0; x < 640; ++x) {
     EXPECT_EQ(after.at(x, 349), 14) << x;
@@ -114,11 +111,7 @@ TEST(DirectoryCommand, TooLittleMemoryGivesTheMessageAndLeavesTheScreen) {
     Picture before, after;
     ASSERT_TRUE(ReadPng(shots + "/a.png", before));
     ASSERT_TRUE(ReadPng(shots + "/m.png", after));
-    int differing = 0;
-    for (int y = 0; y <= 332; ++y) {
-      for (int x = 0; x < 640; ++x) differing += before.at(x, y) != after.at(x, y);
-    }
-    EXPECT_EQ(differing, 0) << maxAvail;
+    EXPECT_EQ(testsupport::DifferingPixels(after, before, nullptr, 0, 332), 0) << maxAvail;
   }
 }
 
@@ -157,11 +150,8 @@ TEST(ShellCommand, RunsTheShellWithTheMarkAndReturns) {
   Picture before, after;
   ASSERT_TRUE(ReadPng(shots + "/before.png", before));
   ASSERT_TRUE(ReadPng(shots + "/after.png", after));
-  int differing = 0;
-  for (int y = 8; y <= 332; ++y) {
-    for (int x = 0; x < 640; ++x) differing += before.at(x, y) != after.at(x, y);
-  }
-  EXPECT_EQ(differing, 0);
+  // The drawing window, frame included, comes back pixel for pixel.
+  EXPECT_EQ(testsupport::DifferingPixels(after, before, nullptr, 8, 332), 0);
 }
 
 TEST(ShellCommand, MissingCommandProcessorIsReportedAndAKeyReturns) {

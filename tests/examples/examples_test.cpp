@@ -48,15 +48,8 @@ TEST_P(ExampleTest, BatchRenderingMatchesTheReviewedPicture) {
   ASSERT_EQ(shot.height, 350);
   ASSERT_EQ(reference.width, 640);
   ASSERT_EQ(reference.height, 350);
-  int differing = 0;
   std::string first;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      if (shot.at(x, y) != reference.at(x, y) && differing++ == 0)
-        first = std::to_string(x) + "," + std::to_string(y) + ": " +
-                std::to_string(shot.at(x, y)) + " instead of " +
-                std::to_string(reference.at(x, y));
-  EXPECT_EQ(differing, 0) << "first at " << first;
+  EXPECT_EQ(testsupport::DifferingPixels(shot, reference, &first), 0) << "first at " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(kExamples),

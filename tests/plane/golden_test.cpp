@@ -24,15 +24,8 @@ TEST(Golden, OptimaExampleMatchesItsReferencePicture) {
   ASSERT_TRUE(testsupport::ReadPng(GRAPHEOS_SOURCE_DIR "/tests/data/optima.png", reference));
   ASSERT_EQ(shot.width, reference.width);
   ASSERT_EQ(shot.height, reference.height);
-  int differing = 0;
   std::string first;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      if (shot.at(x, y) != reference.at(x, y) && differing++ == 0)
-        first = std::to_string(x) + "," + std::to_string(y) + ": " +
-                std::to_string(shot.at(x, y)) + " instead of " +
-                std::to_string(reference.at(x, y));
-  EXPECT_EQ(differing, 0) << "first at " << first;
+  EXPECT_EQ(testsupport::DifferingPixels(shot, reference, &first), 0) << "first at " << first;
 
   // Facts the picture rests on: the origin moved to field (150, 150), pixel (64, 274) of the
   // drawing window, absolute (65, 283), where the Yellow axes run (the region's Cyan outline

@@ -109,4 +109,21 @@ bool ReadPng(const std::string& path, Picture& picture) {
   return true;
 }
 
+int DifferingPixels(const Picture& shot, const Picture& reference, std::string* first, int y0,
+                    int y1) {
+  if (y1 < 0) y1 = shot.height - 1;
+  int differing = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      if (shot.at(x, y) == reference.at(x, y)) continue;
+      if (differing++ == 0 && first != nullptr) {
+        *first = std::to_string(x) + "," + std::to_string(y) + ": " +
+                 std::to_string(shot.at(x, y)) + " instead of " +
+                 std::to_string(reference.at(x, y));
+      }
+    }
+  }
+  return differing;
+}
+
 }  // namespace testsupport

@@ -34,4 +34,9 @@ struct Picture {
 };
 bool ReadPng(const std::string& path, Picture& picture);
 
+// The pixels of rows y0 to y1 (the last row when y1 is -1) in which two pictures of one size
+// differ; `first`, when given, names the first difference ("x,y: shot instead of reference").
+int DifferingPixels(const Picture& shot, const Picture& reference, std::string* first = nullptr,
+                    int y0 = 0, int y1 = -1);
+
 }  // namespace testsupport
