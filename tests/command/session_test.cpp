@@ -43,6 +43,18 @@ Rows ReadRows(const std::string& path) {
   return rows;
 }
 
+// Types each case's line at the prompt and shots the command window after it as <i>.txt in
+// `dir`, then quits.
+template <typename Case>
+testsupport::RunResult TypeEachWithShot(const std::string& dir, const std::vector<Case>& cases) {
+  std::string keys;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    keys += cases[i].line + "{Enter}{Shot " + std::to_string(i) + ".txt}";
+  }
+  keys += "quit{Enter}";
+  return RunGrapheos({"--headless", "--keys", keys}, dir);
+}
+
 std::string Sum(std::vector<Real> values) {
   return SumText(values.data(), static_cast<int>(values.size()));
 }
@@ -133,12 +145,7 @@ TEST(Interpreter, EveryRejectionShowsItsMessageAndBeeps) {
       {"sh 1", "Syntax for msdos shell: sh"},
       {"rt", "No recording, use grapheon /r"},
   };
-  std::string keys;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    keys += cases[i].line + "{Enter}{Shot " + std::to_string(i) + ".txt}";
-  }
-  keys += "quit{Enter}";
-  const auto run = RunGrapheos({"--headless", "--keys", keys}, dir);
+  const auto run = TypeEachWithShot(dir, cases);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Beeps(run.out), static_cast<int>(cases.size()));
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -175,12 +182,7 @@ TEST(Interpreter, AcceptedCommandsAndTheirEndings) {
       {"lb 1,1,Hi", ""},
       {"ad 1e1,2.5", Sum({10, 2.5})},
   };
-  std::string keys;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    keys += cases[i].line + "{Enter}{Shot " + std::to_string(i) + ".txt}";
-  }
-  keys += "quit{Enter}";
-  const auto run = RunGrapheos({"--headless", "--keys", keys}, dir);
+  const auto run = TypeEachWithShot(dir, cases);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Beeps(run.out), 0);
   for (std::size_t i = 0; i < cases.size(); ++i) {
