@@ -1,5 +1,6 @@
 // DOS and run-time services: clock, environment, memory and the ending of the process.
 #include "platform/dos.h"
+#include "platform/session.h"
 
 #include <unistd.h>
 
@@ -142,6 +143,8 @@ void SetExitProc(ExitProc proc) {
   ending = true;
   RunExitProcs();
   platform::EndOfRunOnce(platform::TheScreen());
+  // A normal end whose pictures could not all be written tells its caller so.
+  if (exitCode == 0 && platform::PictureFailed()) exitCode = 1;
   std::fflush(stdout);
   std::fflush(stderr);
   if (haltInterceptor) {

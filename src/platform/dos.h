@@ -35,6 +35,7 @@ class TextFile {
   bool IsOpen() const;
   bool Eof();
   int ReadLine(std::string& line, std::size_t maxLength = 255);  // the rest of a longer line is skipped
+  int LinesRead() const;                        // lines ReadLine has returned since OpenRead
   int WriteLine(std::string_view line);         // written through at once, ending CR LF
   int Close();
  private:

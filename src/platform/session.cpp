@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/deck.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 
@@ -20,6 +21,11 @@ struct Session {
   bool headless = true;             // until StartPlatform says otherwise
   CloseHandler closeHandler = nullptr;
   bool endOfRunDone = false;
+  int zoom = 1;
+  bool passPauses = false;
+  int waitDepth = 0;                // KeyWaitScopes open
+  bool waitPasses = false;          // the innermost one passes in a batch
+  bool pictureFailed = false;
 };
 
 // Never destroyed: the display is still needed by the termination hooks at process exit.
@@ -48,6 +54,9 @@ void StartPlatform(const DisplayOptions& options) {
   Session& session = TheSession();
   session.headless = options.headless;
   session.endOfRunDone = false;
+  session.zoom = options.zoom;
+  session.passPauses = options.passPauses;
+  StartDeck({options.slidesPattern, options.handoutPath, options.zoom});
   if (options.headless) {
     if (!options.keyScriptFile.empty()) {
       session.display =
@@ -82,6 +91,7 @@ void InstallDisplay(std::unique_ptr<Display> display) {
 }
 
 void SetTitleDetail(std::string_view detail) {
+  NoteDeckSource(detail);
   // Only a display already chosen has a title; none is made for it.
   if (Session& session = TheSession(); session.display) session.display->SetTitleDetail(detail);
 }
@@ -101,6 +111,38 @@ void EndOfRunOnce(const Screen& lastShown) {
   if (session.endOfRunDone) return;
   session.endOfRunDone = true;
   TheDisplay().EndOfRun(lastShown);
+  FinishDeck(lastShown);
 }
+
+int PictureZoom() { return TheSession().zoom; }
+
+bool WaitPasses() {
+  const Session& session = TheSession();
+  return session.passPauses && session.waitDepth > 0 && session.waitPasses;
+}
+
+KeyWaitScope::KeyWaitScope(KeyWait kind, bool fromCommandFile) {
+  Session& session = TheSession();
+  ++session.waitDepth;
+  session.waitPasses = fromCommandFile;
+  // The screen now is the screen the wait shows: the pause's message row included.
+  if (kind == KeyWait::Pause) TakeSlide(TheScreen());
+}
+
+KeyWaitScope::~KeyWaitScope() {
+  Session& session = TheSession();
+  if (--session.waitDepth == 0) session.waitPasses = false;
+}
+
+void NoteCommentLine(std::string_view text) { NoteDeckComment(text); }
+
+void ReportPictureFailure(std::string_view what, const std::string& path) {
+  TheSession().pictureFailed = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "grapheos: cannot write %.*s %s\n", static_cast<int>(what.size()),
+               what.data(), path.c_str());
+}
+
+bool PictureFailed() { return TheSession().pictureFailed; }
 
 }  // namespace platform

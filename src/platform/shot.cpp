@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -44,12 +45,53 @@ void AppendLine(std::string& out, const Bytes& bytes) {
 
 }  // namespace
 
-bool WritePng(const Screen& screen, const std::string& path) {
-  std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight);
-  RenderScreen(screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight>(pixels));
+namespace {
 
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+// Screen column sampled by each column of a zoomed row: the one under the column's centre.
+std::vector<int> ColumnSources(int width) {
+  std::vector<int> sources(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    sources[static_cast<std::size_t>(x)] =
+        static_cast<int>((2 * static_cast<long>(x) + 1) * kScreenWidth / (2 * static_cast<long>(width)));
+  }
+  return sources;
+}
+
+// One zoomed row from one screen row.
+void StretchRow(const std::uint8_t* from, const std::vector<int>& sources, std::uint8_t* to) {
+  for (std::size_t x = 0; x < sources.size(); ++x) to[x] = from[sources[x]];
+}
+
+}  // namespace
+
+int ZoomedHeight(int zoom) { return kScreenHeight * zoom; }
+
+int ZoomedWidth(int zoom) {
+  if (zoom <= 1) return kScreenWidth;
+  return (ZoomedHeight(zoom) * 4 + 1) / 3;   // 4:3, rounded to the nearest pixel
+}
+
+void ZoomPicture(std::span<const std::uint8_t, kScreenWidth * kScreenHeight> screen, int zoom,
+                 IndexedPicture& out) {
+  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  out.width = ZoomedWidth(zoom);
+  out.height = ZoomedHeight(zoom);
+  out.index.resize(static_cast<std::size_t>(out.width) * out.height);
+  const std::vector<int> sources = ColumnSources(out.width);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    std::uint8_t* first = out.index.data() + static_cast<std::size_t>(y) * zoom * out.width;
+    StretchRow(screen.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, first);
+    for (int r = 1; r < zoom; ++r) std::copy_n(first, out.width, first + r * out.width);
+  }
+}
+
+namespace {
+
+// The rows of the picture into an open file; libpng's error exits land here.
+bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int zoom) {
+  // Made before libpng can jump out, so that an error exit frees them.
+  const std::vector<int> sources = ColumnSources(ZoomedWidth(zoom));
+  std::vector<std::uint8_t> row(sources.size());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -61,10 +103,15 @@ bool WritePng(const Screen& screen, const std::string& path) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_compression_level(png, 1);  // Z_BEST_SPEED: a shot per key must stay cheap
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A zoomed picture repeats every row: filtered against the row above, the repeats are
+  // zeros that cost the compressor almost nothing.
+  if (zoom > 1) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(ZoomedWidth(zoom)),
+               static_cast<png_uint_32>(ZoomedHeight(zoom)), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
     palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
@@ -74,11 +121,30 @@ bool WritePng(const Screen& screen, const std::string& path) {
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   png_set_packing(png);  // rows are given one byte per pixel
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * kScreenWidth);
+  if (zoom == 1) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * kScreenWidth);
+    }
+  } else {
+    // Row by row: the zoomed picture is never held whole.
+    for (int y = 0; y < kScreenHeight; ++y) {
+      StretchRow(pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, row.data());
+      for (int r = 0; r < zoom; ++r) png_write_row(png, row.data());
+    }
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const Screen& screen, const std::string& path, int zoom) {
+  std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight);
+  RenderScreen(screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight>(pixels));
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  if (!WritePngRows(file.get(), pixels, std::clamp(zoom, kMinZoom, kMaxZoom))) return false;
   return std::fflush(file.get()) == 0 && !std::ferror(file.get());
 }
 
@@ -101,10 +167,12 @@ bool WriteTextShot(const Screen& screen, const std::string& path) {
   return written && std::fflush(file.get()) == 0;
 }
 
-bool WriteShot(const Screen& screen, const std::string& path) {
+bool WriteShot(const Screen& screen, const std::string& path, int zoom) {
   if (EndsWith(path, ".txt")) return WriteTextShot(screen, path);
-  if (EndsWith(path, ".png")) return WritePng(screen, path);
+  if (EndsWith(path, ".png")) return WritePng(screen, path, zoom);
   return false;
 }
+
+bool IsShotName(const std::string& path) { return EndsWith(path, ".txt") || EndsWith(path, ".png"); }
 
 }  // namespace platform

@@ -66,6 +66,7 @@ void FinishRun() {
   LeaveGraphics();
   if (Program.RecordingFileInUse) CloseRecordingFile();
   WriteExitReport(Program.ProgramStartTime);
+  crt::EndReportLine();
 }
 
 // Closing the window ends the run as quit does.
