@@ -247,10 +247,16 @@ int FindEntries(std::string_view directory, std::string_view mask, std::vector<S
 }
 
 std::int64_t DiskFree(std::string_view directory) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system would invent a size: its free space is unknown.
+  (void)directory;
+  return -1;
+#else
   struct statvfs fs;
   const std::string path = ResolveName(directory.empty() ? std::string_view(".") : directory);
   if (statvfs(path.c_str(), &fs) != 0) return -1;
   return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+#endif
 }
 
 std::int64_t DiskSize(std::string_view directory) {
