@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/session.h"
 
 namespace platform {
 
@@ -48,12 +47,21 @@ std::string CaptionText(std::string_view bytes) {
   return out;
 }
 
+bool EndsWith(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  text.remove_prefix(text.size() - end.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != end[i]) return false;
+  }
+  return true;
+}
+
 void Slide(const Screen& screen) {
   Deck& deck = TheDeck();
   const int number = ++deck.slides;
   if (!deck.options.slidesPattern.empty()) {
     const std::string name = SlideName(deck.options.slidesPattern, number);
-    if (!WriteShot(screen, name, deck.options.zoom)) ReportPictureFailure("the slide", name);
+    if (!WriteShot(screen, name, deck.options.zoom)) ReportOutputFailure("cannot write the slide " + name);
   }
   if (!deck.options.handoutPath.empty()) {
     HandoutPage page;
@@ -86,7 +94,7 @@ bool ValidSlidePattern(std::string_view pattern) {
     if (pattern[i] != 'd' && pattern[i] != 'i' && pattern[i] != 'u') return false;
     ++directives;
   }
-  return directives == 1 && IsShotName(std::string(pattern));
+  return directives == 1 && (EndsWith(pattern, ".png") || EndsWith(pattern, ".txt"));
 }
 
 std::string SlideName(const std::string& pattern, int number) {
@@ -137,7 +145,7 @@ void FinishDeck(const Screen& lastShown) {
   Slide(lastShown);
   Deck& deck = TheDeck();
   if (!deck.options.handoutPath.empty() && !WriteHandout(deck.options.handoutPath, deck.pages))
-    ReportPictureFailure("the handout", deck.options.handoutPath);
+    ReportOutputFailure("cannot write the handout " + deck.options.handoutPath);
   deck.pages.clear();
 }
 

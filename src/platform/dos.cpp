@@ -1,6 +1,5 @@
 // DOS and run-time services: clock, environment, memory and the ending of the process.
 #include "platform/dos.h"
-#include "platform/session.h"
 
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "platform/display.h"
 #include "platform/screen.h"
+#include "platform/shot.h"
 
 extern char** environ;
 
@@ -136,16 +136,14 @@ void SetExitProc(ExitProc proc) {
   if (ending) {  // a hook that halts again: finish the chain, then end at once
     RunExitProcs();
     platform::EndOfRunOnce(platform::TheScreen());
-    std::fflush(stdout);
+    exitCode = platform::FinalExitCode(exitCode);
     std::fflush(stderr);
     std::_Exit(exitCode);
   }
   ending = true;
   RunExitProcs();
   platform::EndOfRunOnce(platform::TheScreen());
-  // A normal end whose pictures could not all be written tells its caller so.
-  if (exitCode == 0 && platform::PictureFailed()) exitCode = 1;
-  std::fflush(stdout);
+  exitCode = platform::FinalExitCode(exitCode);
   std::fflush(stderr);
   if (haltInterceptor) {
     ending = false;   // the harness starts the next run in this process

@@ -21,6 +21,11 @@ struct DisplayOptions {
   bool passPauses = false;        // waits of a command file pass (see KeyWaitScope)
 };
 
+// Opens descriptors 0 to 2 on /dev/null where the process was started with them closed, so
+// that no file the run opens later (the recording file) takes the place of a standard stream
+// and receives the beeps and messages meant for it. The first thing a run does.
+void SecureStandardStreams();
+
 // Sets up the chosen display; nothing is shown until graphics start.
 void StartPlatform(const DisplayOptions& options);
 
@@ -47,11 +52,6 @@ class KeyWaitScope {
 // A comment line read from a command file (without its "!"): the caption of the slide that
 // ends its stage.
 void NoteCommentLine(std::string_view text);
-
-// A picture the user asked for could not be written: the message goes to standard error now,
-// and a run that would end with exit code 0 ends with 1.
-void ReportPictureFailure(std::string_view what, const std::string& path);
-bool PictureFailed();
 
 // Names what runs besides the prompt (the command file's full name) for the window's title;
 // empty when input is back at the keyboard.

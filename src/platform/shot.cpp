@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/display.h"
 
 namespace platform {
 
@@ -47,50 +48,10 @@ void AppendLine(std::string& out, const Bytes& bytes) {
 
 namespace {
 
-// Screen column sampled by each column of a zoomed row: the one under the column's centre.
-std::vector<int> ColumnSources(int width) {
-  std::vector<int> sources(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) {
-    sources[static_cast<std::size_t>(x)] =
-        static_cast<int>((2 * static_cast<long>(x) + 1) * kScreenWidth / (2 * static_cast<long>(width)));
-  }
-  return sources;
-}
-
-// One zoomed row from one screen row.
-void StretchRow(const std::uint8_t* from, const std::vector<int>& sources, std::uint8_t* to) {
-  for (std::size_t x = 0; x < sources.size(); ++x) to[x] = from[sources[x]];
-}
-
-}  // namespace
-
-int ZoomedHeight(int zoom) { return kScreenHeight * zoom; }
-
-int ZoomedWidth(int zoom) {
-  if (zoom <= 1) return kScreenWidth;
-  return (ZoomedHeight(zoom) * 4 + 1) / 3;   // 4:3, rounded to the nearest pixel
-}
-
-void ZoomPicture(std::span<const std::uint8_t, kScreenWidth * kScreenHeight> screen, int zoom,
-                 IndexedPicture& out) {
-  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
-  out.width = ZoomedWidth(zoom);
-  out.height = ZoomedHeight(zoom);
-  out.index.resize(static_cast<std::size_t>(out.width) * out.height);
-  const std::vector<int> sources = ColumnSources(out.width);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    std::uint8_t* first = out.index.data() + static_cast<std::size_t>(y) * zoom * out.width;
-    StretchRow(screen.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, first);
-    for (int r = 1; r < zoom; ++r) std::copy_n(first, out.width, first + r * out.width);
-  }
-}
-
-namespace {
-
 // The rows of the picture into an open file; libpng's error exits land here.
 bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int zoom) {
   // Made before libpng can jump out, so that an error exit frees them.
-  const std::vector<int> sources = ColumnSources(ZoomedWidth(zoom));
+  const std::vector<int> sources = ZoomColumnSources(ZoomedWidth(zoom));
   std::vector<std::uint8_t> row(sources.size());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
@@ -128,7 +89,7 @@ bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int 
   } else {
     // Row by row: the zoomed picture is never held whole.
     for (int y = 0; y < kScreenHeight; ++y) {
-      StretchRow(pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, row.data());
+      ZoomRow(pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, row.data());
       for (int r = 0; r < zoom; ++r) png_write_row(png, row.data());
     }
   }
@@ -167,12 +128,37 @@ bool WriteTextShot(const Screen& screen, const std::string& path) {
   return written && std::fflush(file.get()) == 0;
 }
 
+namespace {
+bool g_outputFailed = false;
+}  // namespace
+
+void ReportOutputFailure(const std::string& message) {
+  g_outputFailed = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "grapheos: %s\n", message.c_str());
+}
+
+bool WriteRequestedShot(const Screen& screen, const std::string& path) {
+  if (WriteShot(screen, path, PictureZoom())) return true;
+  ReportOutputFailure("cannot write the shot " + path);
+  return false;
+}
+
+int FinalExitCode(int code) {
+  // Standard output carries the information screen, the closing lines and the exit report:
+  // what it could not take is lost, and the run says so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::clearerr(stdout);
+    ReportOutputFailure("cannot write to standard output");
+  }
+  return code == 0 && g_outputFailed ? 1 : code;
+}
+
 bool WriteShot(const Screen& screen, const std::string& path, int zoom) {
   if (EndsWith(path, ".txt")) return WriteTextShot(screen, path);
   if (EndsWith(path, ".png")) return WritePng(screen, path, zoom);
   return false;
 }
 
-bool IsShotName(const std::string& path) { return EndsWith(path, ".txt") || EndsWith(path, ".png"); }
 
 }  // namespace platform

@@ -28,15 +28,30 @@ int ZoomedWidth(int zoom);
 int ZoomedHeight(int zoom);
 // The screen's pixels at a zoom: rows repeated, columns stretched by nearest-neighbour
 // sampling (each column takes the screen column under its centre). Every picture the program
-// writes goes through here.
+// writes goes through here (zoom.cpp), whole or row by row.
 void ZoomPicture(std::span<const std::uint8_t, kScreenWidth * kScreenHeight> screen, int zoom,
                  IndexedPicture& out);
+std::vector<int> ZoomColumnSources(int width);   // the screen column of each picture column
+void ZoomRow(const std::uint8_t* from, const std::vector<int>& sources, std::uint8_t* to);
 
 bool WritePng(const Screen& screen, const std::string& path, int zoom = 1);
 bool WriteTextShot(const Screen& screen, const std::string& path);
 // By the path's ending: .png or .txt (a text shot has no zoom).
 bool WriteShot(const Screen& screen, const std::string& path, int zoom = 1);
-// The path ends in .png or .txt.
-bool IsShotName(const std::string& path);
+
+// A picture the run was asked for (--screenshot, {Shot}), at the run's --zoom: written by
+// WriteShot, or else its message goes to standard error at once and the run goes on, to end
+// with exit code 1 unless another code applies (see FinalExitCode). False when it could not
+// be written.
+bool WriteRequestedShot(const Screen& screen, const std::string& path);
+
+// Marks the run as one that failed to write what it was asked for (a shot, a slide, the
+// handout): its exit code becomes 1 unless another code applies. `message` goes to standard
+// error.
+void ReportOutputFailure(const std::string& message);
+
+// The exit code the process ends with: `code`, or 1 in place of 0 when an output failure was
+// reported during the run or standard output could not take what was written to it.
+int FinalExitCode(int code);
 
 }  // namespace platform
