@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/crt.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/graph.h"
 
 namespace platform {
 
@@ -60,6 +62,15 @@ void StartPlatform(const DisplayOptions& options) {
     session.display = MakeWindowDisplay(options.scale, options.fullscreen,
                                         options.screenshotPath);
   }
+}
+
+void ResetPlatform() {
+  dos::ResetServices();
+  crt::ResetConsole();
+  gfx::ResetGraphics();
+  Session& session = TheSession();
+  session.closeHandler = nullptr;
+  session.endOfRunDone = false;
 }
 
 bool DisplayAvailable() {
