@@ -1,10 +1,11 @@
 // The text forms of a Real: fixed-point, scientific, and the choice between them for the
 // arithmetic results. Rounding works on the exact decimal value of the double, so a value is
 // rounded once, half up, and never shows more than 11 significant digits.
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "calculator/calculator.h"
 
@@ -34,24 +35,40 @@ struct Decimal {
   }
 };
 
-// The exact decimal value of |x|. Every double has a finite expansion with at most 1074
-// decimals, so fixed notation with that many decimals loses nothing.
+// The exact decimal value of |x|. A double is m x 2^e with a whole m below 2^53: for e >= 0
+// that is a whole number, for e < 0 it is m x 5^-e shifted -e places right of the point. The
+// digits come from whole-number arithmetic in base 10^9, so every library and every locale
+// gives the same text.
 Decimal ExactDecimal(Real x) {
   Decimal d;
-  if (std::fabs(x) < kRealMin) return d;   // too small for a Real: zero
-  char buffer[1500];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed, 1074);
-  if (ec != std::errc()) return d;   // cannot happen for a value within the Real range
-  const std::string text(buffer, end);
-  const std::size_t point = text.find('.');
-  const std::string whole = text.substr(0, point);
-  const std::string all = whole + (point == std::string::npos ? "" : text.substr(point + 1));
-  const std::size_t first = all.find_first_not_of('0');
-  if (first == std::string::npos) return d;
+  if (!(std::fabs(x) >= kRealMin) || !HoldsReal(x)) return d;   // too small for a Real: zero
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(x), &exponent);   // in [0.5, 1)
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  constexpr std::uint32_t kBase = 1000000000;
+  std::vector<std::uint32_t> limbs;   // least significant first
+  for (; mantissa != 0; mantissa /= kBase) limbs.push_back(static_cast<std::uint32_t>(mantissa % kBase));
+  const auto multiply = [&limbs](std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product % kBase);
+      carry = product / kBase;
+    }
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+  };
+  const int steps = exponent >= 0 ? exponent : -exponent;
+  const std::uint32_t factor = exponent >= 0 ? 2 : 5;
+  for (int i = 0; i < steps; ++i) multiply(factor);
+  std::string all = std::to_string(limbs.back());
+  for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+    const std::string part = std::to_string(limbs[i]);
+    all += std::string(9 - part.size(), '0') + part;
+  }
   const std::size_t last = all.find_last_not_of('0');
-  d.digits = all.substr(first, last - first + 1);
-  d.pointAt = static_cast<int>(whole.size()) - static_cast<int>(first);
+  d.pointAt = static_cast<int>(all.size()) + (exponent >= 0 ? 0 : exponent);
+  d.digits = all.substr(0, last + 1);
   return d;
 }
 

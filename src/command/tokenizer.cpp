@@ -1,6 +1,6 @@
 // Normalising, splitting and converting a command line.
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "command/command.h"
@@ -127,13 +127,24 @@ bool TextToReal(std::string_view text, Real& value) {
     value = 0;
     return true;
   }
-  // Within double's range now: the exact conversion, independent of the locale.
-  Text plain(text.substr(mantissa, mantissaEnd - mantissa));
+  // Within double's range now: the digits alone with a decimal exponent, so that no locale's
+  // decimal point matters; strtod rounds them correctly.
+  Text plain;
+  long long shift = 0;   // digits after the point move the exponent down
+  bool afterPoint = false;
+  for (char c : text.substr(mantissa, mantissaEnd - mantissa)) {
+    if (c == '.') {
+      afterPoint = true;
+    } else {
+      plain.push_back(c);
+      if (afterPoint) ++shift;
+    }
+  }
   plain.push_back('e');
-  plain += std::to_string(exponent);
-  double converted = 0;
-  const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), converted);
-  if (ec != std::errc() || ptr != plain.data() + plain.size()) return false;
+  plain += std::to_string(exponent - shift);
+  char* end = nullptr;
+  double converted = std::strtod(plain.c_str(), &end);
+  if (end != plain.c_str() + plain.size()) return false;
   if (std::fabs(converted) > kRealMax) return false;
   if (std::fabs(converted) < kRealMin) converted = 0;   // also turns -0 into 0
   value = negative && converted != 0 ? -converted : converted;
