@@ -1,17 +1,19 @@
 // The display chosen once at start, the close handler and the end-of-run picture.
 #include "platform/session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/crt.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keyscript.h"
 
 namespace platform {
 
@@ -32,19 +34,29 @@ Session& TheSession() {
 
 // The keys file is text of the key script; its line ends are Enter.
 std::string ReadKeysFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string script, error;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) error = std::strerror(errno);
+  const bool read = fd >= 0 && ReadKeyScript(fd, script, error);
+  if (fd >= 0) close(fd);
+  if (!read) {
     std::fflush(stdout);
-    std::fprintf(stderr, "grapheos: cannot read the keys file %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "grapheos: cannot read the keys file %s: %s\n", path.c_str(), error.c_str());
     std::exit(2);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return script;
 }
 
 }  // namespace
+
+void SecureStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free descriptor: this one.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
 
 void StartPlatform(const DisplayOptions& options) {
   Session& session = TheSession();
