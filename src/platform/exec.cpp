@@ -78,7 +78,6 @@ void AtProcessExit() { EndChild(); }
 
 void ResetExec() {
   EndChild();
-  RemoveRcDir();
   g_savedExitProc = nullptr;
   g_hookInstalled = false;
 }
