@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "platform/keyscript.h"
+#include "platform/shot.h"
 
 namespace platform {
 
@@ -124,6 +125,33 @@ void EndOfRunOnce(const Screen& lastShown) {
   if (session.endOfRunDone) return;
   session.endOfRunDone = true;
   TheDisplay().EndOfRun(lastShown);
+}
+
+// Output the run was asked for and could not write: the run goes on, its exit code says so.
+namespace {
+bool g_outputFailed = false;
+}  // namespace
+
+void ReportOutputFailure(const std::string& message) {
+  g_outputFailed = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "grapheos: %s\n", message.c_str());
+}
+
+bool WriteRequestedShot(const Screen& screen, const std::string& path) {
+  if (WriteShot(screen, path)) return true;
+  ReportOutputFailure("cannot write the shot " + path);
+  return false;
+}
+
+int FinalExitCode(int code) {
+  // Standard output carries the information screen, the closing lines and the exit report:
+  // what it could not take is lost, and the run says so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::clearerr(stdout);
+    ReportOutputFailure("cannot write to standard output");
+  }
+  return code == 0 && g_outputFailed ? 1 : code;
 }
 
 }  // namespace platform
