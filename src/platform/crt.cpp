@@ -266,4 +266,9 @@ void EndReportLine() {
   if (isatty(STDOUT_FILENO)) WriteStdout("\n");
 }
 
+void ResetConsole() {
+  std::fflush(stdout);
+  TheConsole() = Console{};
+}
+
 }  // namespace crt

@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/crt.h"
 #include "platform/deck.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/graph.h"
 #include "platform/keyscript.h"
+#include "platform/shot.h"
 
 namespace platform {
 
@@ -82,6 +85,15 @@ void StartPlatform(const DisplayOptions& options) {
   }
 }
 
+void ResetPlatform() {
+  dos::ResetServices();
+  crt::ResetConsole();
+  gfx::ResetGraphics();
+  Session& session = TheSession();
+  session.closeHandler = nullptr;
+  session.endOfRunDone = false;
+}
+
 bool DisplayAvailable() {
   const Session& session = TheSession();
   if (session.headless) return true;
@@ -147,6 +159,31 @@ KeyWaitScope::~KeyWaitScope() {
 
 void NoteCommentLine(std::string_view text) { NoteDeckComment(text); }
 
+// Output the run was asked for and could not write: the run goes on, its exit code says so.
+namespace {
+bool g_outputFailed = false;
+}  // namespace
 
+void ReportOutputFailure(const std::string& message) {
+  g_outputFailed = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "grapheos: %s\n", message.c_str());
+}
+
+bool WriteRequestedShot(const Screen& screen, const std::string& path) {
+  if (WriteShot(screen, path, PictureZoom())) return true;
+  ReportOutputFailure("cannot write the shot " + path);
+  return false;
+}
+
+int FinalExitCode(int code) {
+  // Standard output carries the information screen, the closing lines and the exit report:
+  // what it could not take is lost, and the run says so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::clearerr(stdout);
+    ReportOutputFailure("cannot write to standard output");
+  }
+  return code == 0 && g_outputFailed ? 1 : code;
+}
 
 }  // namespace platform

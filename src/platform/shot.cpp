@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/display.h"
 
 namespace platform {
 
@@ -126,32 +125,6 @@ bool WriteTextShot(const Screen& screen, const std::string& path) {
   if (!file) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   return written && std::fflush(file.get()) == 0;
-}
-
-namespace {
-bool g_outputFailed = false;
-}  // namespace
-
-void ReportOutputFailure(const std::string& message) {
-  g_outputFailed = true;
-  std::fflush(stdout);
-  std::fprintf(stderr, "grapheos: %s\n", message.c_str());
-}
-
-bool WriteRequestedShot(const Screen& screen, const std::string& path) {
-  if (WriteShot(screen, path, PictureZoom())) return true;
-  ReportOutputFailure("cannot write the shot " + path);
-  return false;
-}
-
-int FinalExitCode(int code) {
-  // Standard output carries the information screen, the closing lines and the exit report:
-  // what it could not take is lost, and the run says so.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::clearerr(stdout);
-    ReportOutputFailure("cannot write to standard output");
-  }
-  return code == 0 && g_outputFailed ? 1 : code;
 }
 
 bool WriteShot(const Screen& screen, const std::string& path, int zoom) {

@@ -143,5 +143,5 @@ int main(int argc, char** argv) {
   // A batch shows its pauses as slides and goes on: a key script need not hold their keys.
   options.passPauses = options.headless && !grapheos::RunFile.empty();
   platform::StartPlatform(options);
-  dos::Halt(grapheos::RunProgram(parameters));
+  grapheos::RunProgram(parameters);
 }
