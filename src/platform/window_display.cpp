@@ -20,6 +20,7 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/session.h"
 #include "platform/shot.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kTitle = "grapheos";
 constexpr int kMinVerticalScale = 1;
+constexpr int kWatchMillis = 20;   // how often a wait looks for a save of the watched file
 
 // The 4:3 width of a picture of the given height.
 int FourThirdsWidth(int height) { return (height * 4 + 1) / 3; }
@@ -156,10 +158,13 @@ class WindowDisplay final : public Display {
       return;
     }
     Present(screen);
+    const bool watching = Watching();
     while (keys.empty()) {
       SDL_Event event;
-      if (SDL_WaitEvent(&event) == 0) {
-        SDL_Delay(10);
+      // A watched file is looked at between events: a save restarts the run at once.
+      if (watching) RestartIfSavedInWait();
+      if ((watching ? SDL_WaitEventTimeout(&event, kWatchMillis) : SDL_WaitEvent(&event)) == 0) {
+        if (!watching) SDL_Delay(10);
         continue;
       }
       Handle(event, keys);
@@ -176,6 +181,7 @@ class WindowDisplay final : public Display {
       return;
     }
     if (window_ == nullptr) return;
+    if (Watching()) RestartIfSavedInWait();
     Present(screen);
     const std::size_t before = keys.size();
     DrainEvents(keys);
