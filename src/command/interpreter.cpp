@@ -10,6 +10,7 @@
 #include "dosutil/dosutil.h"
 #include "plane/layout.h"
 #include "plane/plane.h"
+#include "platform/crt.h"
 #include "platform/session.h"
 #include "program/options.h"
 #include "program/program.h"
@@ -355,6 +356,7 @@ void RunCommandLoop() {
     }
     Text line;
     if (Program.CommandFileActive) {
+      crt::ServeDisplay();
       ReadFileCommand(loop.file, line, loop.fileFinished);
     } else {
       platform::SetTitleDetail({});
