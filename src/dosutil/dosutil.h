@@ -14,6 +14,8 @@ namespace grapheos {
 bool PictureMemoryAvailable();
 bool SavePicture();       // false when a buffer cannot be had (nothing saved)
 void RestorePicture();
+// The utilities' state as a process finds it (for a new run): no picture kept.
+void ResetDosUtilState();
 
 void ListDirectory(Real programStartTime);   // di
 void RunDosShell();                          // sh
@@ -33,6 +35,7 @@ struct TextColors {
   int background;
 };
 inline constexpr int kFieldWidth = 15;      // one entry of a listing line
+inline constexpr std::size_t kDosNameLength = 12;   // the longest name a DOS listing showed
 inline constexpr int kFieldsPerLine = 5;
 
 void DirectoryLoop(int pageSize, TextColors normal, TextColors highlight, int editorWidth,

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/dos_internal.h"
 #include "platform/screen.h"
+#include "platform/shot.h"
 
 extern char** environ;
 
@@ -135,14 +137,14 @@ void SetExitProc(ExitProc proc) {
   if (ending) {  // a hook that halts again: finish the chain, then end at once
     RunExitProcs();
     platform::EndOfRunOnce(platform::TheScreen());
-    std::fflush(stdout);
+    exitCode = platform::FinalExitCode(exitCode);
     std::fflush(stderr);
     std::_Exit(exitCode);
   }
   ending = true;
   RunExitProcs();
   platform::EndOfRunOnce(platform::TheScreen());
-  std::fflush(stdout);
+  exitCode = platform::FinalExitCode(exitCode);
   std::fflush(stderr);
   if (haltInterceptor) {
     ending = false;   // the harness starts the next run in this process
@@ -152,5 +154,11 @@ void SetExitProc(ExitProc proc) {
 }
 
 void SetHaltInterceptor(HaltInterceptor interceptor) { haltInterceptor = interceptor; }
+
+void ResetServices() {
+  ResetExec();
+  exitProc = nullptr;
+  ending = false;
+}
 
 }  // namespace dos

@@ -17,8 +17,20 @@ struct DisplayOptions {
   bool fullscreen = false;
 };
 
+// Opens descriptors 0 to 2 on /dev/null where the process was started with them closed, so
+// that no file the run opens later (the recording file) takes the place of a standard stream
+// and receives the beeps and messages meant for it. The first thing a run does.
+void SecureStandardStreams();
+
 // Sets up the chosen display; nothing is shown until graphics start.
 void StartPlatform(const DisplayOptions& options);
+
+// Everything the platform holds for one run, back to how a process finds it, in start-up
+// order: DOS services (termination hooks; a child program left running is ended), the
+// console, the graphics adapter and its screen, the close handler. The chosen display stays:
+// choosing one is StartPlatform's (or InstallDisplay's) business, so a run can start again on
+// the display it has.
+void ResetPlatform();
 
 // True when the chosen display can be opened (the adapter detection asks this).
 bool DisplayAvailable();

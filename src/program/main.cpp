@@ -52,6 +52,7 @@ void ShowOptions() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SecureStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   std::vector<std::string> parameters;
   platform::DisplayOptions options;
@@ -111,5 +112,5 @@ int main(int argc, char** argv) {
   // a batch that ends with the file.
   grapheos::RunFileThenQuit = options.headless;
   platform::StartPlatform(options);
-  dos::Halt(grapheos::RunProgram(parameters));
+  grapheos::RunProgram(parameters);
 }
