@@ -1,5 +1,5 @@
 // Screenshots of the emulated screen: a 640 x 350 indexed PNG of the screen as shown, or its
-// text (the 25 text rows in text mode; the command window's two rows in graphics mode).
+// text (the 25 text rows in text mode; the lines of text the system noted in graphics mode).
 #pragma once
 
 #include <string>
