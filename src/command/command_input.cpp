@@ -152,6 +152,8 @@ void ReadFileCommand(dos::TextFile& file, Text& line, bool& fileFinished) {
   for (;;) {
     line.clear();
     if (file.Eof()) {
+      // A read that failed is no end of the file.
+      if (const int code = file.IoResult()) CommandFileIoError(code);
       if (const int code = file.Close()) CommandFileIoError(code);
       fileFinished = true;
       return;
@@ -185,7 +187,15 @@ int OpenCommandFile(int tokenCount, const TokenArray& tokens, dos::TextFile& fil
   const Text expanded = dos::FExpand(name);
   name = LowerCase(expanded);
   if (Program.RecordingFileInUse && name == Program.RecordingFileName) return 4;
-  return file.OpenRead(expanded) == 0 ? 0 : 3;
+  switch (file.OpenRead(expanded)) {
+    case 0: return 0;
+    case dos::kNotAFile:
+      // A device, FIFO or socket under any name is refused as the device names are: reading
+      // one could wait or go on for ever.
+      name = tokens[1];
+      return 2;
+    default: return 3;
+  }
 }
 
 void AbandonCommandFile(dos::TextFile& file, bool fileFinished, bool& commandFileActive) {

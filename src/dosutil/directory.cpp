@@ -95,7 +95,10 @@ Text EntryField(const dos::SearchRec& entry) {
   if (entry.attr & dos::Directory) field.push_back('d');
   if (entry.attr & dos::Hidden) field.push_back('h');
   if (entry.attr & dos::ReadOnly) field.push_back('r');
-  const std::size_t fields = field.empty() ? 1 : (field.size() + kFieldWidth - 1) / kFieldWidth;
+  // A DOS name (at most 12 characters) and its letters fill one field exactly. A longer name
+  // takes as many whole fields as leave at least one blank after it, so that it never runs
+  // into the next name.
+  const std::size_t fields = entry.name.size() <= kDosNameLength ? 1 : field.size() / kFieldWidth + 1;
   field.resize(fields * kFieldWidth, ' ');
   return field;
 }

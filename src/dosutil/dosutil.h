@@ -33,6 +33,7 @@ struct TextColors {
   int background;
 };
 inline constexpr int kFieldWidth = 15;      // one entry of a listing line
+inline constexpr std::size_t kDosNameLength = 12;   // the longest name a DOS listing showed
 inline constexpr int kFieldsPerLine = 5;
 
 void DirectoryLoop(int pageSize, TextColors normal, TextColors highlight, int editorWidth,

@@ -14,6 +14,7 @@
 
 #include "platform/display.h"
 #include "platform/screen.h"
+#include "platform/shot.h"
 
 extern char** environ;
 
@@ -135,14 +136,14 @@ void SetExitProc(ExitProc proc) {
   if (ending) {  // a hook that halts again: finish the chain, then end at once
     RunExitProcs();
     platform::EndOfRunOnce(platform::TheScreen());
-    std::fflush(stdout);
+    exitCode = platform::FinalExitCode(exitCode);
     std::fflush(stderr);
     std::_Exit(exitCode);
   }
   ending = true;
   RunExitProcs();
   platform::EndOfRunOnce(platform::TheScreen());
-  std::fflush(stdout);
+  exitCode = platform::FinalExitCode(exitCode);
   std::fflush(stderr);
   if (haltInterceptor) {
     ending = false;   // the harness starts the next run in this process

@@ -24,18 +24,28 @@ PathParts FSplit(std::string_view path);
 bool FileExists(std::string_view name);
 
 // Text files: CR LF or LF line ends read the same; Ctrl-Z ends a file.
+constexpr int kNotAFile = 150;    // OpenRead: the name is a device, FIFO or socket
+constexpr int kFileLocked = 151;  // Rewrite: another run holds the file
 class TextFile {
  public:
   TextFile();
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
-  int OpenRead(std::string_view name);          // 0 or an error code
-  int Rewrite(std::string_view name);           // create or empty, for writing
+  // 0 or an error code; kNotAFile for a device, FIFO or socket, which is never read (it could
+  // block or never end).
+  int OpenRead(std::string_view name);
+  // Creates or empties a file for writing, locked against other runs (an advisory lock taken
+  // before the file is emptied): a file another run holds gives kFileLocked and is untouched.
+  int Rewrite(std::string_view name);
   bool IsOpen() const;
+  // True at the end of the file, and also after a failed read: IoResult then tells which.
   bool Eof();
+  int IoResult();                               // the error of the last failed read, cleared
   int ReadLine(std::string& line, std::size_t maxLength = 255);  // the rest of a longer line is skipped
-  int WriteLine(std::string_view line);         // written through at once, ending CR LF
+  // Written through at once, ending CR LF. A write that fails part way takes the file back to
+  // its last whole line, so no half command is left to be read as another one.
+  int WriteLine(std::string_view line);
   int Close();
  private:
   struct Impl;

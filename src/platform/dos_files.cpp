@@ -1,6 +1,7 @@
 // Text files with DOS conventions: CR LF or LF ends a line, Ctrl-Z ends the file. Writes go
 // straight to the file descriptor, so a line is on disk when WriteLine returns.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,16 +77,24 @@ int TextFile::OpenRead(std::string_view name) {
     impl->fd = STDIN_FILENO;
   } else {
     const std::string path = ResolveName(name);
+    // A device is never opened (opening one can have effects of its own, a socket cannot be
+    // opened at all), and a FIFO is opened without waiting for a writer, then refused.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) &&
+        !S_ISFIFO(st.st_mode))
+      return kNotAFile;
     int fd;
     do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return OpenErrorCode(errno, path);
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a directory is no text file
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
       ::close(fd);
-      return 5;
+      if (!known || S_ISDIR(st.st_mode)) return 5;   // a directory is no text file
+      return kNotAFile;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     impl->fd = fd;
     impl->owned = true;
   }
@@ -105,9 +114,20 @@ int TextFile::Rewrite(std::string_view name) {
     const std::string path = ResolveName(name);
     int fd;
     do {
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return OpenErrorCode(errno, path);
+    // Another run recording into this file keeps it: it is neither emptied nor written.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      ::close(fd);
+      return kFileLocked;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      ::close(fd);
+      return OpenErrorCode(error, path);
+    }
     impl->fd = fd;
     impl->owned = true;
   }
@@ -120,6 +140,13 @@ bool TextFile::IsOpen() const { return impl_ != nullptr; }
 bool TextFile::Eof() {
   if (!impl_ || !impl_->forInput) return true;
   return impl_->Peek() < 0;
+}
+
+int TextFile::IoResult() {
+  if (!impl_) return 0;
+  const int error = impl_->readError;
+  impl_->readError = 0;
+  return error;
 }
 
 int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
@@ -161,11 +188,19 @@ int TextFile::WriteLine(std::string_view line) {
   std::string data(line);
   data += "\r\n";
   // One write for the whole line; a short write (a signal, a full pipe) goes on with the rest.
+  const off_t lineStart = S_ISREG(st.st_mode) ? ::lseek(impl_->fd, 0, SEEK_CUR) : -1;
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = ::write(impl_->fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kDiskWriteError;
+    if (n <= 0) {
+      // The disk filled up (or the file hit its size limit) inside the line: what was written
+      // of it goes, and the file ends with the last whole line again.
+      if (done > 0 && lineStart >= 0 && ::ftruncate(impl_->fd, lineStart) == 0) {
+        ::lseek(impl_->fd, lineStart, SEEK_SET);
+      }
+      return kDiskWriteError;
+    }
     done += static_cast<std::size_t>(n);
   }
   return 0;

@@ -36,10 +36,11 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Empty when the current folder cannot be had (removed under the run, or out of reach).
 std::string CurrentDirectory() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";
+    if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
   return buffer.data();
@@ -153,10 +154,18 @@ int OpenErrorCode(int error, const std::string& path) {
 
 std::string FExpand(std::string_view path) {
   std::string full(path);
+  // Without a current folder a relative name stays relative to the folder that is gone, and
+  // so names nothing that can be opened, created or listed: never some other folder.
+  bool absolute = true;
   if (full.empty() || full[0] != '/') {
     std::string cwd = CurrentDirectory();
-    if (cwd.back() != '/') cwd += '/';
-    full = cwd + full;
+    if (cwd.empty()) {
+      absolute = false;
+      if (full.empty()) full = "./";
+    } else {
+      if (cwd.back() != '/') cwd += '/';
+      full = cwd + full;
+    }
   }
   // The directory part keeps the trailing "/" that says it is a directory.
   const bool directoryWanted = full.back() == '/';
@@ -167,14 +176,19 @@ std::string FExpand(std::string_view path) {
     if (end == std::string::npos) end = full.size();
     const std::string component = full.substr(pos, end - pos);
     if (component == "..") {
-      if (!parts.empty()) parts.pop_back();
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!absolute) {
+        parts.push_back(component);
+      }
     } else if (!component.empty() && component != ".") {
       parts.push_back(component);
     }
     pos = end + 1;
   }
   std::string out;
-  for (const std::string& part : parts) out += "/" + part;
+  for (const std::string& part : parts) out += (absolute || !out.empty() ? "/" : "") + part;
+  if (!absolute && out.empty()) out = ".";
   if (out.empty() || directoryWanted) out += '/';
   return out;
 }
@@ -210,6 +224,13 @@ int FindEntries(std::string_view directory, std::string_view mask, std::vector<S
   if (dirPath.back() != '/') dirPath += '/';
   DIR* dir = opendir(dirPath.c_str());
   if (!dir) return errno == EACCES ? 5 : 3;
+  // A folder removed while still open (the current folder of a run) has no entries, not
+  // even . and ..: it is not found.
+  struct stat st{};
+  if (fstat(dirfd(dir), &st) == 0 && st.st_nlink == 0) {
+    closedir(dir);
+    return 3;
+  }
   for (const std::string_view special : {".", ".."}) {
     if (MaskMatches(mask, special)) {
       out.push_back({std::string(special), AttributesOf(dirPath + std::string(special), special)});
@@ -226,10 +247,16 @@ int FindEntries(std::string_view directory, std::string_view mask, std::vector<S
 }
 
 std::int64_t DiskFree(std::string_view directory) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system would invent a size: its free space is unknown.
+  (void)directory;
+  return -1;
+#else
   struct statvfs fs;
   const std::string path = ResolveName(directory.empty() ? std::string_view(".") : directory);
   if (statvfs(path.c_str(), &fs) != 0) return -1;
   return static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
+#endif
 }
 
 std::int64_t DiskSize(std::string_view directory) {

@@ -14,8 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +34,8 @@ using platform::kTextRows;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kPromptMark = "[QX] ";
+// The longest a scripted key waits for the child's output to pause.
+constexpr auto kLongestQuietWait = std::chrono::seconds(1);
 
 // ANSI colour numbers and EGA colour numbers are the same eight colours in another order; the
 // table is its own inverse.
@@ -43,16 +43,8 @@ constexpr std::array<std::uint8_t, 8> kAnsiEga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The child of the running Exec, for the termination hook when the run ends meanwhile.
 pid_t g_child = -1;
-std::string g_rcDir;
 ExitProc g_savedExitProc = nullptr;
 bool g_hookInstalled = false;
-
-void RemoveRcDir() {
-  if (g_rcDir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(g_rcDir, ec);
-  g_rcDir.clear();
-}
 
 // Ends the child and everything it started in its session, then collects it.
 void EndChild() {
@@ -77,13 +69,9 @@ void ExecExitHook() {
   SetExitProc(g_savedExitProc);
   g_hookInstalled = false;
   EndChild();
-  RemoveRcDir();
 }
 
-void AtProcessExit() {
-  EndChild();
-  RemoveRcDir();
-}
+void AtProcessExit() { EndChild(); }
 
 // The byte that shows a cell's character, '?' where code page 437 has none.
 std::uint8_t CellByte(std::uint32_t c) {
@@ -303,23 +291,31 @@ std::string Variable(const std::vector<std::string>& env, std::string_view name,
 }
 
 // Interactive bash sets its prompt from its rc files; ours reads the user's and then keeps
-// the mark at the end of whatever prompt they set.
-bool WriteBashRc(std::string& rcPath) {
-  std::string templ = (std::filesystem::temp_directory_path() / "grapheos-shell-XXXXXX").string();
-  if (!mkdtemp(templ.data())) return false;
-  g_rcDir = templ;
-  rcPath = templ + "/bashrc";
-  std::ofstream rc(rcPath);
-  rc << "if [ -f \"$HOME/.bashrc\" ]; then . \"$HOME/.bashrc\"; fi\n"
-        "__grapheos_mark() {\n"
-        "  case \"$PS1\" in\n"
-        "    *'" << kPromptMark << "'*) ;;\n"
-        "    *) PS1=\"${PS1}" << kPromptMark << "\" ;;\n"
-        "  esac\n"
-        "}\n"
-        "PROMPT_COMMAND=\"${PROMPT_COMMAND:+${PROMPT_COMMAND%;};}__grapheos_mark\"\n";
-  rc.close();
-  return static_cast<bool>(rc);
+// the mark at the end of whatever prompt they set. It reaches bash through a pipe (bash reads
+// /dev/fd/N), so no temporary folder is needed: a missing or unusable TMPDIR changes nothing.
+// The rc text closes the pipe's descriptor when it is done, so the shell's children never
+// inherit it. Returns the read end, or -1.
+int BashRcPipe() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const std::string fd = std::to_string(fds[0]);
+  std::string rc = "if [ -f \"$HOME/.bashrc\" ]; then . \"$HOME/.bashrc\"; fi\n"
+                   "__grapheos_mark() {\n"
+                   "  case \"$PS1\" in\n"
+                   "    *'" + std::string(kPromptMark) + "'*) ;;\n"
+                   "    *) PS1=\"${PS1}" + std::string(kPromptMark) + "\" ;;\n"
+                   "  esac\n"
+                   "}\n"
+                   "PROMPT_COMMAND=\"${PROMPT_COMMAND:+${PROMPT_COMMAND%;};}__grapheos_mark\"\n"
+                   "exec " + fd + "<&-\n";
+  // Far below a pipe's capacity: written whole before the child starts.
+  const bool written = write(fds[1], rc.data(), rc.size()) == static_cast<ssize_t>(rc.size());
+  close(fds[1]);
+  if (!written) {
+    close(fds[0]);
+    return -1;
+  }
+  return fds[0];
 }
 
 int ErrorFromErrno(int error) { return error == ENOMEM || error == E2BIG ? 8 : 2; }
@@ -344,11 +340,12 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
   std::vector<std::string> env = environment;
   SetVariable(env, "TERM", "xterm");
   std::vector<std::string> args = {base};
+  int rcPipe = -1;   // the rc text for bash; closed by the parent once the child has it
   if (base == "bash") {
-    std::string rcPath;
-    if (WriteBashRc(rcPath)) {
+    rcPipe = BashRcPipe();
+    if (rcPipe >= 0) {
       args.push_back("--rcfile");
-      args.push_back(rcPath);
+      args.push_back("/dev/fd/" + std::to_string(rcPipe));
     }
     args.push_back("-i");
   } else {
@@ -367,7 +364,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
   // carries errno when exec fails.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
-    RemoveRcDir();
+    if (rcPipe >= 0) close(rcPipe);
     return 8;
   }
   winsize size{};
@@ -379,7 +376,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     const int error = errno;
     close(report[0]);
     close(report[1]);
-    RemoveRcDir();
+    if (rcPipe >= 0) close(rcPipe);
     return error == ENOMEM || error == EAGAIN ? 8 : 2;
   }
   if (pid == 0) {
@@ -391,6 +388,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     signal(SIGQUIT, SIG_DFL);
+    if (rcPipe >= 0) fcntl(rcPipe, F_SETFD, 0);   // the one descriptor the shell inherits
     execvpe(path.c_str(), argv.data(), envp.data());
     const int error = errno;
     ssize_t ignored = write(report[1], &error, sizeof error);
@@ -403,10 +401,10 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
   do got = read(report[0], &childError, sizeof childError);
   while (got < 0 && errno == EINTR);
   close(report[0]);
+  if (rcPipe >= 0) close(rcPipe);
   if (got == static_cast<ssize_t>(sizeof childError)) {
     waitpid(pid, nullptr, 0);
     close(master);
-    RemoveRcDir();
     return ErrorFromErrno(childError);
   }
 
@@ -424,15 +422,26 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
   const auto started = Clock::now();
   auto lastOutput = started;
   auto lastKeyCheck = Clock::time_point{};
-  bool heard = false;   // the child has written something (its prompt, as a rule)
+  auto lastKey = started;   // when the last key went to the child
+  bool heard = false;       // the child has written something (its prompt, as a rule)
+  bool hungUp = false;      // the terminal has no reader left: only the child's end is awaited
   bool running = true;
   std::array<char, 65536> buffer;
 
   auto readOutput = [&](int timeoutMillis) {
+    if (hungUp) {
+      // poll would report the hang-up at once, every time: sleep instead of spinning.
+      if (timeoutMillis > 0) poll(nullptr, 0, timeoutMillis);
+      return false;
+    }
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, timeoutMillis) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return false;
     const ssize_t n = read(master, buffer.data(), buffer.size());
-    if (n <= 0) return false;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (n <= 0) {
+      hungUp = true;
+      return false;
+    }
     terminal.Input(buffer.data(), static_cast<std::size_t>(n));
     terminal.Show(screen);
     lastOutput = Clock::now();
@@ -455,9 +464,12 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     // A scripted key waits until the child has spoken and then fallen quiet: a shell that
     // reads its start-up files in silence must not get its first key before its prompt
     // (unless it stays silent for good).
+    // A child that never falls quiet (a job that prints without pause) gets the key after a
+    // second of continuous output, so a script still reaches its end.
     const bool startedUp = heard || now - started >= std::chrono::seconds(3);
     const bool quiet = quietMillis == 0 ||
-                       (startedUp && now - lastOutput >= std::chrono::milliseconds(quietMillis));
+                       (startedUp && (now - lastOutput >= std::chrono::milliseconds(quietMillis) ||
+                                      now - lastKey >= kLongestQuietWait));
     // While output floods in, the keyboard (and the display) is still looked at now and then.
     const bool due = !output || now - lastKeyCheck >= std::chrono::milliseconds(50);
     if (!quiet || !due) continue;
@@ -470,7 +482,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
       SendExtendedKey(terminal, crt::ReadKey());
     }
     // The child's answer to a key is awaited from the moment it was sent.
-    lastOutput = Clock::now();
+    lastOutput = lastKey = Clock::now();
   }
 
   close(master);
@@ -478,7 +490,6 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     SetExitProc(g_savedExitProc);
     g_hookInstalled = false;
   }
-  RemoveRcDir();
   return 0;
 }
 

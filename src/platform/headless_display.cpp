@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,15 +66,17 @@ class HeadlessDisplay final : public Display {
   }
 
   void LoadStdin() {
-    std::string script{std::istreambuf_iterator<char>(std::cin),
-                       std::istreambuf_iterator<char>()};
+    std::string script, error;
+    if (!ReadKeyScript(STDIN_FILENO, script, error)) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "grapheos: key script on standard input: %s\n", error.c_str());
+      std::exit(2);
+    }
     Load(script);
   }
 
   static void Shot(const Screen& screen, const std::string& path) {
-    if (!WriteShot(screen, path)) {
-      std::fprintf(stderr, "grapheos: cannot write the shot %s\n", path.c_str());
-    }
+    WriteRequestedShot(screen, path);
   }
 
   void TypeNext(const Screen& screen, std::deque<std::uint8_t>& keys) {

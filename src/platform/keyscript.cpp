@@ -1,8 +1,12 @@
 #include "platform/keyscript.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -125,6 +129,25 @@ bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
     strokes.push_back(Typed(byte));
   }
   return true;
+}
+
+bool ReadKeyScript(int fd, std::string& script, std::string& error) {
+  script.clear();
+  std::array<char, 65536> block;
+  for (;;) {
+    const ssize_t got = read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (got == 0) return true;
+    if (script.size() + static_cast<std::size_t>(got) > kMaxKeyScript) {
+      error = "longer than " + std::to_string(kMaxKeyScript / (1024 * 1024)) + " MB";
+      return false;
+    }
+    script.append(block.data(), static_cast<std::size_t>(got));
+  }
 }
 
 }  // namespace platform

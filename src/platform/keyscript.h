@@ -23,6 +23,14 @@ struct KeyStroke {
   std::string path;                 // Shot
 };
 
+// The longest key script taken (a keys file or standard input that never ends, such as
+// /dev/zero, must not take all memory).
+inline constexpr std::size_t kMaxKeyScript = 16 * 1024 * 1024;
+
+// Reads a whole key script from a descriptor: false (with `error` saying why) on a read error
+// or when it is longer than kMaxKeyScript.
+bool ReadKeyScript(int fd, std::string& script, std::string& error);
+
 // Parses a whole script. On a malformed script returns false with `error` saying where.
 bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
                     std::string& error);

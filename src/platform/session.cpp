@@ -1,15 +1,18 @@
 // The display chosen once at start, the close handler and the end-of-run picture.
 #include "platform/session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/keyscript.h"
+#include "platform/shot.h"
 
 namespace platform {
 
@@ -30,19 +33,29 @@ Session& TheSession() {
 
 // The keys file is text of the key script; its line ends are Enter.
 std::string ReadKeysFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string script, error;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) error = std::strerror(errno);
+  const bool read = fd >= 0 && ReadKeyScript(fd, script, error);
+  if (fd >= 0) close(fd);
+  if (!read) {
     std::fflush(stdout);
-    std::fprintf(stderr, "grapheos: cannot read the keys file %s: %s\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "grapheos: cannot read the keys file %s: %s\n", path.c_str(), error.c_str());
     std::exit(2);
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return script;
 }
 
 }  // namespace
+
+void SecureStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open takes the lowest free descriptor: this one.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
+}
 
 void StartPlatform(const DisplayOptions& options) {
   Session& session = TheSession();
@@ -101,6 +114,33 @@ void EndOfRunOnce(const Screen& lastShown) {
   if (session.endOfRunDone) return;
   session.endOfRunDone = true;
   TheDisplay().EndOfRun(lastShown);
+}
+
+// Output the run was asked for and could not write: the run goes on, its exit code says so.
+namespace {
+bool g_outputFailed = false;
+}  // namespace
+
+void ReportOutputFailure(const std::string& message) {
+  g_outputFailed = true;
+  std::fflush(stdout);
+  std::fprintf(stderr, "grapheos: %s\n", message.c_str());
+}
+
+bool WriteRequestedShot(const Screen& screen, const std::string& path) {
+  if (WriteShot(screen, path)) return true;
+  ReportOutputFailure("cannot write the shot " + path);
+  return false;
+}
+
+int FinalExitCode(int code) {
+  // Standard output carries the information screen, the closing lines and the exit report:
+  // what it could not take is lost, and the run says so.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::clearerr(stdout);
+    ReportOutputFailure("cannot write to standard output");
+  }
+  return code == 0 && g_outputFailed ? 1 : code;
 }
 
 }  // namespace platform

@@ -17,6 +17,11 @@ struct DisplayOptions {
   bool fullscreen = false;
 };
 
+// Opens descriptors 0 to 2 on /dev/null where the process was started with them closed, so
+// that no file the run opens later (the recording file) takes the place of a standard stream
+// and receives the beeps and messages meant for it. The first thing a run does.
+void SecureStandardStreams();
+
 // Sets up the chosen display; nothing is shown until graphics start.
 void StartPlatform(const DisplayOptions& options);
 

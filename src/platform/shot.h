@@ -13,4 +13,17 @@ bool WriteTextShot(const Screen& screen, const std::string& path);
 // By the path's ending: .png or .txt.
 bool WriteShot(const Screen& screen, const std::string& path);
 
+// A picture the run was asked for (--screenshot, {Shot}): written by WriteShot, or else its
+// message goes to standard error at once and the run goes on, to end with exit code 1 unless
+// another code applies (see FinalExitCode). False when it could not be written.
+bool WriteRequestedShot(const Screen& screen, const std::string& path);
+
+// Marks the run as one that failed to write what it was asked for: its exit code becomes 1
+// unless another code applies. `message` goes to standard error.
+void ReportOutputFailure(const std::string& message);
+
+// The exit code the process ends with: `code`, or 1 in place of 0 when an output failure was
+// reported during the run or standard output could not take what was written to it.
+int FinalExitCode(int code);
+
 }  // namespace platform

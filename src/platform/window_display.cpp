@@ -189,8 +189,7 @@ class WindowDisplay final : public Display {
   }
 
   void EndOfRun(const Screen& lastShown) override {
-    if (!screenshotPath_.empty() && !WriteShot(lastShown, screenshotPath_))
-      std::fprintf(stderr, "grapheos: cannot write the shot %s\n", screenshotPath_.c_str());
+    if (!screenshotPath_.empty()) WriteRequestedShot(lastShown, screenshotPath_);
   }
 
   int ChildQuietMillis() const override { return 0; }

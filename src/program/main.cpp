@@ -52,6 +52,7 @@ void ShowOptions() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SecureStandardStreams();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   std::vector<std::string> parameters;
   platform::DisplayOptions options;

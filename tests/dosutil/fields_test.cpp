@@ -31,6 +31,11 @@ TEST(EntryField, NameLettersAndBlanksFillWholeFields) {
       // Longer than a field: whole length kept, filled to the next field boundary.
       {"a-rather-long-name.txt", 0, "a-rather-long-name.txt        "},
       {"fifteen-chars.x", dos::Directory, "fifteen-chars.xd              "},
+      // Longer than a DOS name: never without a blank after it.
+      {"abcdefghijklmno", 0, "abcdefghijklmno               "},
+      {"thirteen-ch.x", dos::Directory | dos::Hidden, "thirteen-ch.xdh               "},
+      {"fourteen-ch.xy", 0, "fourteen-ch.xy "},
+      {"a-name-of-exactly-thirty-chars", 0, "a-name-of-exactly-thirty-chars               "},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(EntryField(dos::SearchRec{c.name, c.attr}), c.field) << c.name;

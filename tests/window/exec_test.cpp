@@ -3,6 +3,7 @@
 // script ends the process that runs it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ struct ExecRun {
   std::vector<std::vector<int>> attrs;        // attribute of each cell
   int cursorRow = -1, cursorColumn = -1;
   unsigned textWrites = 0;
+  double cpuSeconds = 0;   // processor time the run took (user and system)
 
   std::string Screen() const {
     std::string all;
@@ -99,7 +101,10 @@ ExecRun RunExec(const std::string& program, const std::vector<std::string>& envi
   }
   ExecRun run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::istringstream in(ReadFile(out));
   if (!(in >> run.result >> run.cursorRow >> run.cursorColumn >> run.textWrites)) return run;
@@ -286,6 +291,33 @@ TEST(Exec, EndOfRunDoesNotLeaveTheChildBehind) {
   const pid_t shell = static_cast<pid_t>(std::atoi(text.c_str()));
   ASSERT_GT(shell, 1);
   EXPECT_FALSE(ProcessAlive(shell));
+}
+
+// Children that give a key script no quiet moment, or that have let go of their terminal:
+// the keys still reach the child, and waiting for its end takes no processor time to speak of.
+TEST(Exec, ChildrenThatNeverPauseOrLetGoOfTheirTerminal) {
+  Home home;
+  struct Case {
+    std::string name;
+    std::string body;
+    std::string keys;
+    std::string shown;   // a row the screen shows at the end
+  };
+  const Case cases[] = {
+      {"prints without pause",
+       "while :; do echo tick; sleep 0.05; done &\nread line\nkill $!\necho \"got $line\"\n", "x\n", "got x"},
+      // Silent, so no key is offered before its end (a script that ran out would end the run).
+      {"lets go of its terminal", "exec </dev/null >/dev/null 2>&1\nsleep 2\n", "", kCallerLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExecRun run = RunExec(Script(home.dir, "child", c.body), home.Environment(), c.keys);
+    ASSERT_EQ(run.status, 0) << run.Screen();
+    EXPECT_EQ(run.result, 0);
+    EXPECT_GE(run.FindRow(c.shown), 0) << run.Screen();
+    // The child runs for a second or two; a wait that spins would take as much processor time.
+    EXPECT_LT(run.cpuSeconds, 0.5);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// What the browser build's platform has instead of the desktop's child programs and PNG
+// writer: the page has no command processor to start, and its pictures are made by the page
+// from the canvas.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/shot.h"
+
+namespace dos {
+
+// No program can be started in a browser: the command processor is not found (DOS error 2),
+// as any failed start reports it.
+int Exec(std::string_view, const std::vector<std::string>&) { return 2; }
+
+}  // namespace dos
+
+namespace platform {
+
+// The page saves pictures itself (from the canvas); the browser build writes no shot files.
+bool WritePng(const Screen&, const std::string&) { return false; }
+bool WriteTextShot(const Screen&, const std::string&) { return false; }
+bool WriteShot(const Screen&, const std::string&) { return false; }
+
+}  // namespace platform

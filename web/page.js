@@ -1,0 +1,397 @@
+// The page around the program: the canvas, keys as DOS key codes, the beep, the folder kept in
+// IndexedDB, downloads, the end of a run and "Start again", offline use. The program's side is
+// src/platform/web/web_display.cpp, which reaches this file as `Module.page`.
+'use strict';
+(function () {
+  const FOLDER = '/grapheos';        // the program's current folder, kept across reloads
+  const EXAMPLES = '/examples';      // the examples come with the page
+  const CHARACTER = 0x1000000;       // a typed character: this mark plus its code point
+  const WIDTH = 640, HEIGHT = 350;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const picture = context.createImageData(WIDTH, HEIGHT);
+  const stage = document.getElementById('stage');
+  const note = document.getElementById('note');
+  const endPanel = document.getElementById('end');
+  const report = document.getElementById('report');
+  const recordingButton = document.getElementById('recording');
+
+  // Keys wait here until the program takes them.
+  let keys = [];
+  let wake = null;            // ends the program's current wait
+  let waiting = false;        // the program waits (or polls) for a key
+  let exitCode = null;        // the run's exit code once it has ended
+  let module = null;          // the running program
+  let folderChanged = false;  // written since the folder was last saved
+  let recordingPath = null;   // the file the program wrote last: the recording
+  let printed = [];           // standard output since the end of graphics
+  let graphicsEnded = false;
+  let audio = null;
+  let pictureNumber = 0;
+  const timings = { start: 0, firstPrompt: null, keyToPresent: [], keyShownInFrame: [] };
+  let keyTime = null;         // when the last key came, until the canvas shows its effect
+
+  // The program's parameters come from the address: ?args=/rdemo.drw%20/s, ?run=optima.drw.
+  function programArguments() {
+    const query = new URLSearchParams(location.search);
+    const list = (query.get('args') || '').split(/\s+/).filter(Boolean);
+    if (query.get('run')) list.unshift('--run', query.get('run'));
+    return list;
+  }
+
+  function baseName(path) { return path.slice(path.lastIndexOf('/') + 1); }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // ---- the folder -------------------------------------------------------------------------
+
+  function saveFolder() {
+    if (!module || !folderChanged) return Promise.resolve();
+    folderChanged = false;
+    return new Promise(resolve => module.FS.syncfs(false, error => {
+      if (error) console.warn('grapheos: the folder could not be saved', error);
+      resolve();
+    }));
+  }
+
+  // Every change to the folder is noticed, so that it is saved before the next wait for a key.
+  function watchFolder(FS) {
+    const wrap = (name, after) => {
+      const original = FS[name];
+      FS[name] = function () {
+        const result = original.apply(this, arguments);
+        after.apply(null, arguments);
+        return result;
+      };
+    };
+    const inFolder = path => typeof path === 'string' && path.startsWith(FOLDER + '/');
+    wrap('write', stream => {
+      if (!inFolder(stream.path)) return;
+      folderChanged = true;
+      if (/\.drw$/i.test(stream.path)) {
+        recordingPath = stream.path;
+        recordingButton.disabled = false;
+      }
+    });
+    wrap('close', stream => { if (inFolder(stream.path)) folderChanged = true; });
+    wrap('unlink', () => { folderChanged = true; });
+    wrap('rename', () => { folderChanged = true; });
+  }
+
+  function mountFolder(Module) {
+    const FS = Module.FS;
+    FS.mkdir(FOLDER);
+    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
+    Module.addRunDependency('folder');
+    FS.syncfs(true, error => {
+      if (error) console.warn('grapheos: the saved folder could not be read', error);
+      Module.removeRunDependency('folder');
+    });
+  }
+
+  // The examples join the folder unless a file of that name is there already.
+  function prepareFolder(Module) {
+    const FS = Module.FS;
+    for (const name of FS.readdir(EXAMPLES)) {
+      if (name === '.' || name === '..') continue;
+      const target = FOLDER + '/' + name;
+      if (!FS.analyzePath(target).exists) {
+        FS.writeFile(target, FS.readFile(EXAMPLES + '/' + name));
+        folderChanged = true;
+      }
+    }
+    FS.chdir(FOLDER);
+    watchFolder(FS);
+  }
+
+  function addFiles(fileList) {
+    const files = Array.from(fileList).filter(f => /\.drw$/i.test(f.name));
+    if (!files.length) {
+      note.textContent = 'Only command files (.drw) can be opened.';
+      return;
+    }
+    Promise.all(files.map(f => f.arrayBuffer().then(data => {
+      module.FS.writeFile(FOLDER + '/' + f.name, new Uint8Array(data));
+      return f.name;
+    }))).then(names => {
+      folderChanged = true;
+      note.replaceChildren();
+      names.forEach((name, i) => {
+        const code = document.createElement('code');
+        code.textContent = 'ld ' + name.replace(/\.drw$/i, '');
+        note.append(i ? ', ' : '', code);
+      });
+      note.append(' to run ' + (names.length > 1 ? 'them' : 'it'));
+      return saveFolder();
+    });
+  }
+
+  // ---- keys ---------------------------------------------------------------------------------
+
+  const PLAIN = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
+  const EXTENDED = {
+    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
+    PageDown: 81, Insert: 82, Delete: 83,
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+  };
+
+  function type(...codes) {
+    keys.push(...codes);
+    if (keyTime === null) keyTime = performance.now();
+    if (wake) wake();
+  }
+
+  function onKeyDown(event) {
+    if (exitCode !== null || !module || event.isComposing) return;
+    if (event.target instanceof HTMLInputElement) return;
+    const { key, ctrlKey, altKey, metaKey } = event;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (audio === null) startAudio();
+    if ((key === 'Enter' && altKey) || key === 'F11') {
+      event.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (key === 'F5' && ctrlKey) {
+      event.preventDefault();
+      savePicture();
+      return;
+    }
+    if (ctrlKey && !altGraph) {
+      // The abort keys; every other Ctrl shortcut stays the browser's.
+      if (event.code === 'KeyC' || key === 'Pause' || key === 'Cancel') {
+        event.preventDefault();
+        type(3);
+      }
+      return;
+    }
+    if (metaKey || (altKey && !altGraph)) return;
+    if (key in PLAIN) {
+      event.preventDefault();
+      type(PLAIN[key]);
+    } else if (key in EXTENDED) {
+      event.preventDefault();
+      type(0, EXTENDED[key]);
+    } else if ([...key].length === 1) {
+      event.preventDefault();
+      type(CHARACTER + key.codePointAt(0));
+    }
+  }
+
+  // ---- sound, fullscreen, pictures ------------------------------------------------------------
+
+  function startAudio() {
+    try {
+      audio = new (window.AudioContext || window.webkitAudioContext)();
+    } catch (error) {
+      audio = false;   // no sound on this page
+    }
+  }
+
+  // About 100 ms of an 800 Hz square wave, as in the window.
+  function tone() {
+    if (!audio) return;
+    if (audio.state === 'suspended') audio.resume();
+    const oscillator = audio.createOscillator();
+    const gain = audio.createGain();
+    oscillator.type = 'square';
+    oscillator.frequency.value = 800;
+    gain.gain.value = 0.08;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start();
+    oscillator.stop(audio.currentTime + 0.1);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  // The screen as the canvas shows it, which is the screen of the program's last wait.
+  function savePicture() {
+    canvas.toBlob(blob => {
+      pictureNumber += 1;
+      download(blob, 'grapheos-' + String(pictureNumber).padStart(3, '0') + '.png');
+    }, 'image/png');
+  }
+
+  // The canvas keeps its 640 x 350 pixels and is shown at 4:3, as large as the stage allows.
+  function fit() {
+    const width = stage.clientWidth, height = stage.clientHeight;
+    const shown = Math.max(1, Math.min(width, Math.floor(height * 4 / 3)));
+    canvas.style.width = shown + 'px';
+    canvas.style.height = Math.floor(shown * 3 / 4) + 'px';
+  }
+
+  // ---- what the program calls ---------------------------------------------------------------
+
+  const page = {
+    present(rgba) {
+      picture.data.set(rgba);
+      context.putImageData(picture, 0, 0);
+      if (keyTime !== null) {
+        const shownAt = performance.now();
+        timings.keyToPresent.push(shownAt - keyTime);
+        // Shown within one frame when it is on the canvas before the next frame is drawn.
+        const keyAt = keyTime;
+        requestAnimationFrame(frameTime => timings.keyShownInFrame.push(shownAt <= frameTime || shownAt - keyAt < 1000 / 60));
+        keyTime = null;
+      }
+    },
+    takeKey() {
+      return keys.length ? keys.shift() : -1;
+    },
+    async waitForKey() {
+      await saveFolder();
+      if (timings.firstPrompt === null) timings.firstPrompt = performance.now() - timings.start;
+      if (keys.length) return;
+      keyTime = null;
+      waiting = true;
+      await new Promise(resolve => { wake = resolve; });
+      wake = null;
+      waiting = false;
+    },
+    async poll(millis) {
+      await saveFolder();
+      if (keys.length) return;
+      waiting = true;
+      await new Promise(resolve => {
+        const timer = setTimeout(resolve, millis);
+        wake = () => { clearTimeout(timer); resolve(); };
+      });
+      wake = null;
+      waiting = false;
+    },
+    tone,
+    title(detail) {
+      document.title = detail ? 'grapheos - ' + baseName(detail) : 'grapheos';
+    },
+    endOfRun() {
+      graphicsEnded = true;
+      printed = [];
+    },
+  };
+
+  function print(text) {
+    // The bell character is the beep's own; the page has the tone.
+    text = text.replace(/\x07/g, '');
+    if (graphicsEnded) printed.push(text);
+    else console.log(text);
+  }
+
+  function ended(code) {
+    if (exitCode !== null) return;
+    exitCode = code;
+    waiting = false;
+    saveFolder();
+    report.textContent = printed.join('\n').replace(/^\n+|\s+$/g, '') || 'The run has ended.';
+    endPanel.classList.add('shown');
+    document.title = 'grapheos';
+    document.getElementById('again').focus();
+  }
+
+  // ---- a run ------------------------------------------------------------------------------
+
+  let compiled = null;   // the program's code, compiled once for every run of this page
+
+  function start() {
+    keys = [];
+    exitCode = null;
+    printed = [];
+    graphicsEnded = false;
+    folderChanged = false;
+    module = null;
+    endPanel.classList.remove('shown');
+    timings.start = performance.now();
+    timings.firstPrompt = null;
+    const options = {
+      arguments: programArguments(),
+      page,
+      print,
+      printErr: text => console.warn(text),
+      preRun: [mountFolder],
+      onRuntimeInitialized() { prepareFolder(this); },
+      onExit: ended,
+    };
+    options.instantiateWasm = (imports, done) => {
+      WebAssembly.instantiate(compiled, imports).then(instance => done(instance, compiled));
+      return {};
+    };
+    // The Module object is the program's from the start, so the page can reach its files.
+    module = options;
+    createGrapheos(options).catch(error => {
+      if (!(error && error.name === 'ExitStatus')) console.error(error);
+    });
+  }
+
+  // The end of a run reaches the page as an ExitStatus; it is the end, not an error.
+  window.addEventListener('unhandledrejection', event => {
+    const reason = event.reason;
+    if (reason && (reason.name === 'ExitStatus' || /ExitStatus/.test(String(reason)))) {
+      event.preventDefault();
+      if (typeof reason.status === 'number') ended(reason.status);
+    }
+  });
+  window.addEventListener('error', event => {
+    if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
+  });
+
+  // ---- the page's own controls --------------------------------------------------------------
+
+  document.addEventListener('keydown', onKeyDown);
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  const files = document.getElementById('files');
+  const button = (id, action) => document.getElementById(id).addEventListener('click', event => {
+    event.currentTarget.blur();   // keys go on to the program
+    action();
+  });
+  button('open', () => files.click());
+  files.addEventListener('change', () => { addFiles(files.files); files.value = ''; });
+  button('recording', () => {
+    if (!module || !recordingPath || !module.FS.analyzePath(recordingPath).exists) return;
+    download(new Blob([module.FS.readFile(recordingPath)], { type: 'text/plain' }), baseName(recordingPath));
+  });
+  button('picture', savePicture);
+  button('fullscreen', toggleFullscreen);
+  button('again', start);
+  stage.addEventListener('dragover', event => { event.preventDefault(); stage.classList.add('drop'); });
+  stage.addEventListener('dragleave', () => stage.classList.remove('drop'));
+  stage.addEventListener('drop', event => {
+    event.preventDefault();
+    stage.classList.remove('drop');
+    addFiles(event.dataTransfer.files);
+  });
+
+  // The test interface (README): type a key only while the program waits for one.
+  window.grapheos = {
+    waitingForKey: () => waiting && keys.length === 0 && exitCode === null,
+    ended: () => exitCode,
+    timings,
+  };
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(error => console.warn('grapheos: offline use is not available', error));
+  }
+
+  const script = document.createElement('script');
+  script.src = 'grapheos.js';
+  // The code is compiled once while the script loads; "Start again" then starts a fresh run
+  // without fetching or compiling anything again.
+  const code = fetch('grapheos.wasm').then(response => WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(response)
+    : response.arrayBuffer().then(bytes => WebAssembly.compile(bytes)));
+  script.onload = () => code.then(result => { compiled = result; start(); });
+  document.body.appendChild(script);
+})();
