@@ -286,4 +286,9 @@ void UseStandardStreams() {
   std::fflush(stdout);
 }
 
+void ResetConsole() {
+  std::fflush(stdout);
+  TheConsole() = Console{};
+}
+
 }  // namespace crt
