@@ -2,6 +2,8 @@
 // screen or to standard output, and line input.
 #include "platform/crt.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -284,6 +286,10 @@ void WriteScreenMemory(std::span<const std::uint8_t, kScreenMemoryBytes> cells, 
 void UseStandardStreams() {
   TheConsole().standardStreams = true;
   std::fflush(stdout);
+}
+
+void EndReportLine() {
+  if (isatty(STDOUT_FILENO)) WriteStdout("\n");
 }
 
 void ResetConsole() {
