@@ -19,14 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/crt.h"
 #include "platform/display.h"
 #include "platform/dos.h"
-#include "platform/screen.h"
-#include "plane/plane.h"
-#include "program/options.h"
 #include "program/program.h"
-#include "program/state.h"
 
 namespace {
 
@@ -78,16 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(file.data(), static_cast<std::streamsize>(file.size()));
   }
 
-  // A fresh run: the state records, the keyboard and the screen as at a process start.
-  grapheos::Program = {};
-  grapheos::Plane = {};
-  grapheos::RunFile.clear();
-  grapheos::RunFileThenQuit = true;
-  platform::TheScreen() = platform::Screen{};
-  crt::FlushKeyboard();
+  // A fresh run, as at a process start, on a display of its own.
+  grapheos::ResetRun();
   platform::InstallDisplay(platform::MakeHeadlessDisplay(KeyScript(keys), false, {}));
   try {
-    dos::Halt(grapheos::RunProgram({}));
+    grapheos::RunProgram({});
   } catch (const RunEnded&) {
   }
   return 0;

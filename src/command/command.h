@@ -39,6 +39,10 @@ void OpenRecordingFile();
 void RecordCommand(std::string_view text);
 void ToggleRecording();
 void CloseRecordingFile();
+// The command subsystem's state as a process finds it (for a new run): a recording file left
+// open by a run that ended without closing it is closed as DOS closes it at exit, without a
+// closing line.
+void ResetCommandState();
 bool FileExists(std::string_view name);
 bool AskYesNo(std::string_view prompt, char defaultLetter);
 

@@ -292,14 +292,11 @@ Text RecordedText(const TokenArray& tokens, int count) {
   return text;
 }
 
-// A batch run (--run) that meets a rejected line ends at once, in order, with exit code 1;
-// the message goes to standard error as well, where the caller of the batch sees it.
+// A batch run (--run) that meets a rejected line ends at once with exit code 1; the message
+// goes to standard error as well, where the caller of the batch sees it.
 [[noreturn]] void EndBatchRun(std::string_view message) {
-  std::cerr << message << "\n";
-  LeaveGraphics();
-  if (Program.RecordingFileInUse) CloseRecordingFile();
-  WriteExitReport(Program.ProgramStartTime);
-  dos::Halt(1);
+  std::cerr << message << std::endl;
+  FinishRun(1);
 }
 
 void Reject(CommandLoop& loop, std::string_view message) {

@@ -71,6 +71,10 @@ void CloseRecordingFile() {
   }
 }
 
+void ResetCommandState() {
+  if (RecordingFile().IsOpen()) RecordingFile().Close();
+}
+
 bool FileExists(std::string_view name) { return dos::FileExists(name); }
 
 bool AskYesNo(std::string_view prompt, char defaultLetter) {

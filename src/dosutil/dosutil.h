@@ -14,6 +14,8 @@ namespace grapheos {
 bool PictureMemoryAvailable();
 bool SavePicture();       // false when a buffer cannot be had (nothing saved)
 void RestorePicture();
+// The utilities' state as a process finds it (for a new run): no picture kept.
+void ResetDosUtilState();
 
 void ListDirectory(Real programStartTime);   // di
 void RunDosShell();                          // sh

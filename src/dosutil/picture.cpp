@@ -68,4 +68,6 @@ void RestorePicture() {
   SelectCommandWindow();
 }
 
+void ResetDosUtilState() { FreePicture(); }
+
 }  // namespace grapheos

@@ -66,6 +66,12 @@ void FieldLine(Real X1, Real Y1, Real X2, Real Y2) {
 
 void ResetPlane() { Plane = PlaneState{}; }
 
+void ResetPlaneState() {
+  Plane = PlaneState{};
+  WindowWidth = 0;
+  WindowHeight = 0;
+}
+
 void SetOrigin(Real x, Real y, std::string_view ink) {
   Plane.OriginX = x;
   Plane.OriginY = y;

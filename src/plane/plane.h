@@ -43,6 +43,9 @@ bool FieldPointDefined(Real X, Real Y);
 
 // State operations.
 void ResetPlane();
+// The plane's whole state as a process finds it (for a new run): the plane record and the
+// extent of the window selected last.
+void ResetPlaneState();
 void SetOrigin(Real x, Real y, std::string_view ink);
 void SetNotching(Real x, Real y, std::string_view ink);
 void SetScaling(Real fx, Real fy);

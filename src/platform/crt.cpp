@@ -264,4 +264,9 @@ void UseStandardStreams() {
   std::fflush(stdout);
 }
 
+void ResetConsole() {
+  std::fflush(stdout);
+  TheConsole() = Console{};
+}
+
 }  // namespace crt

@@ -36,4 +36,8 @@ void Bell();
 // Output from now on goes to the process's standard output (so it can be redirected).
 void UseStandardStreams();
 
+// The console as a process finds it: empty keyboard buffer, grey on black, output to the
+// emulated screen while graphics are on (a new run in the same process starts here).
+void ResetConsole();
+
 }  // namespace crt

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/dos_internal.h"
 #include "platform/screen.h"
 #include "platform/shot.h"
 
@@ -153,5 +154,11 @@ void SetExitProc(ExitProc proc) {
 }
 
 void SetHaltInterceptor(HaltInterceptor interceptor) { haltInterceptor = interceptor; }
+
+void ResetServices() {
+  ResetExec();
+  exitProc = nullptr;
+  ending = false;
+}
 
 }  // namespace dos

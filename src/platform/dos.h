@@ -92,5 +92,9 @@ void SetExitProc(ExitProc proc);
 // process. Null, the default, is the normal end.
 using HaltInterceptor = void (*)(int exitCode);
 void SetHaltInterceptor(HaltInterceptor interceptor);
+// The services as a process finds them, for a new run in the same process: no termination
+// hook, no ending under way, no child program (one left running is ended). The interceptor
+// stays.
+void ResetServices();
 
 }  // namespace dos

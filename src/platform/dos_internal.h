@@ -14,4 +14,8 @@ std::string ResolveName(std::string_view name);
 // The DOS error code for a failed open of `path` (errno as the open left it).
 int OpenErrorCode(int error, const std::string& path);
 
+// A child program left by a run that ended meanwhile is ended, and the child's termination
+// hook forgotten.
+void ResetExec();
+
 }  // namespace dos

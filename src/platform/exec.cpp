@@ -23,6 +23,7 @@
 #include "platform/crt.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/dos_internal.h"
 #include "platform/screen.h"
 
 namespace dos {
@@ -72,6 +73,16 @@ void ExecExitHook() {
 }
 
 void AtProcessExit() { EndChild(); }
+
+}  // namespace
+
+void ResetExec() {
+  EndChild();
+  g_savedExitProc = nullptr;
+  g_hookInstalled = false;
+}
+
+namespace {
 
 // The byte that shows a cell's character, '?' where code page 437 has none.
 std::uint8_t CellByte(std::uint32_t c) {

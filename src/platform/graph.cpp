@@ -251,6 +251,12 @@ void InitGraph(int& driver, int& mode, std::string_view /*driverPath*/) {
   s.result = grOk;
 }
 
+void ResetGraphics() {
+  State() = GraphState{};
+  Left() = LeftGraphics{};
+  platform::TheScreen() = platform::Screen{};
+}
+
 void ResetForTest() {
   GraphState& s = State();
   s.active = true;

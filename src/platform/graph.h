@@ -53,6 +53,9 @@ bool GraphicsActive();
 // written to the text screen since, the graphics picture of that moment; else the screen.
 // CloseGraph hands this to the display as the end-of-run picture.
 const platform::Screen& LastShownScreen();
+// The adapter as a process finds it: graphics not started, every setting at its default, the
+// screen memory blank and in text mode. The display is not touched.
+void ResetGraphics();
 // Tests only: enters graphics mode with every setting at its default, as InitGraph does, but
 // without opening a display (CloseGraph then closes none).
 void ResetForTest();

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/crt.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/graph.h"
 #include "platform/keyscript.h"
 #include "platform/shot.h"
 
@@ -73,6 +75,15 @@ void StartPlatform(const DisplayOptions& options) {
     session.display = MakeWindowDisplay(options.scale, options.fullscreen,
                                         options.screenshotPath);
   }
+}
+
+void ResetPlatform() {
+  dos::ResetServices();
+  crt::ResetConsole();
+  gfx::ResetGraphics();
+  Session& session = TheSession();
+  session.closeHandler = nullptr;
+  session.endOfRunDone = false;
 }
 
 bool DisplayAvailable() {

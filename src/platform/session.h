@@ -25,6 +25,13 @@ void SecureStandardStreams();
 // Sets up the chosen display; nothing is shown until graphics start.
 void StartPlatform(const DisplayOptions& options);
 
+// Everything the platform holds for one run, back to how a process finds it, in start-up
+// order: DOS services (termination hooks; a child program left running is ended), the
+// console, the graphics adapter and its screen, the close handler. The chosen display stays:
+// choosing one is StartPlatform's (or InstallDisplay's) business, so a run can start again on
+// the display it has.
+void ResetPlatform();
+
 // True when the chosen display can be opened (the adapter detection asks this).
 bool DisplayAvailable();
 

@@ -114,5 +114,5 @@ int main(int argc, char** argv) {
   // a batch that ends with the file.
   grapheos::RunFileThenQuit = options.headless;
   platform::StartPlatform(options);
-  dos::Halt(grapheos::RunProgram(parameters));
+  grapheos::RunProgram(parameters);
 }

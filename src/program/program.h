@@ -9,8 +9,34 @@
 namespace grapheos {
 
 // The whole run, with the parameters that are the system's own (not this port's -- options).
-// Returns the exit code of a normal end.
-int RunProgram(const std::vector<std::string>& parameters);
+// It never returns: every run ends through dos::Halt, most through FinishRun.
+[[noreturn]] void RunProgram(const std::vector<std::string>& parameters);
+
+// A new run in the same process (a fuzz input, a page's "start again", a file run again when
+// it changes): every piece of state a run holds, back to how a fresh process finds it, one
+// subsystem at a time in start-up order. The chosen display stays (platform::StartPlatform or
+// platform::InstallDisplay chooses one), and so do the --run options set after this call.
+void ResetRun();
+// The subsystems' own parts of it.
+void ResetProgramState();   // Program, the start-up hook, the --run options
+
+// The orderly end of a run, the one way quit and exit, closing the window, a stop signal, the
+// end of a --run batch and a rejected --run line end it: graphics left and the text screen
+// back, the recording file closed with its " ready" line, the date and elapsed-time report,
+// then the process ends with exitCode (dos::Halt: the termination hooks run first).
+//
+// The endings that do less, each beside its cause:
+// - the abort confirmation (Tab after Ctrl-C in the listing or a text-mode line editor:
+//   ConfirmAbort) writes only the report, to standard output, and ends with 0; the DOS screen
+//   and the recording file are left as they are (the file is closed by the process end,
+//   without its " ready" line), graphics are closed by the termination hook;
+// - a run-time error (a command file that cannot be read: CommandFileIoError; the tokenizer's
+//   internal failure: TokenizerFailure; a text cell outside its window: RangeStop) gives only
+//   its report and its exit code;
+// - a start-up refusal (information screen, adapter, parameter, memory, recording file) ends
+//   before the run has anything to finish;
+// - a headless key script used up while the program waits for a key ends with exit code 3.
+[[noreturn]] void FinishRun(int exitCode);
 
 // Start-up and shutdown.
 void ParseCommandLine(const std::vector<std::string>& parameters, bool& recordingWanted,

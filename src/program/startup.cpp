@@ -13,6 +13,7 @@
 #include "platform/graph.h"
 #include "platform/screen.h"
 #include "platform/session.h"
+#include "program/options.h"
 #include "program/program.h"
 #include "program/shared.h"
 #include "program/state.h"
@@ -60,21 +61,17 @@ bool IsAcceptedAdapter(std::string_view name) {
   return false;
 }
 
-// Steps 21 to 23 of the run: graphics left, the text screen back, the recording file closed,
-// the exit report. The caller ends the process.
-void FinishRun() {
-  LeaveGraphics();
-  if (Program.RecordingFileInUse) CloseRecordingFile();
-  WriteExitReport(Program.ProgramStartTime);
-}
-
-// Closing the window ends the run as quit does.
-void EndOnWindowClose() {
-  FinishRun();
-  dos::Halt(0);
-}
+// Closing the window (or a signal) ends the run as quit does.
+void EndOnWindowClose() { FinishRun(0); }
 
 }  // namespace
+
+void ResetProgramState() {
+  Program = ProgramState{};
+  SavedExitHook = nullptr;
+  RunFile.clear();
+  RunFileThenQuit = true;
+}
 
 void ParseCommandLine(const std::vector<std::string>& parameters, bool& recordingWanted,
                       Text& fileName, bool& silent) {
@@ -223,7 +220,7 @@ void ExitHook() {
   gfx::CloseGraph();   // after a normal end graphics are closed already: no effect
 }
 
-int RunProgram(const std::vector<std::string>& parameters) {
+void RunProgram(const std::vector<std::string>& parameters) {
   // The platform layers were started by the entry point before anything else.
   Program.ProgramStartTime = SecondsSinceMidnight();
   // Files other than text files are opened read-only by the platform's file-exists test; there
@@ -255,10 +252,9 @@ int RunProgram(const std::vector<std::string>& parameters) {
   WriteAt(0, 0, ">");
   DrawCursorBlock(0, 1);
 
-  RunCommandLoop();   // returns on quit or exit
+  RunCommandLoop();   // returns on quit or exit, and when a --run batch is done
 
-  FinishRun();
-  return 0;
+  FinishRun(0);
 }
 
 }  // namespace grapheos
