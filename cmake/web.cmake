@@ -1,4 +1,5 @@
-# The browser edition's program: one .js and .wasm with the examples beside them. Waits for
+# The browser edition's program: one .js and one .wasm holding the examples (embedded, so the
+# page's start waits for no third file). Waits for
 # keys become yields to the browser (Asyncify); the end of a run is a real exit, so the page
 # sees its code and the exit report is flushed; the folder lives in IndexedDB (IDBFS).
 set_target_properties(grapheos PROPERTIES SUFFIX ".js")
@@ -11,4 +12,4 @@ target_link_options(grapheos PRIVATE
   -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=FS
-  --preload-file ${CMAKE_SOURCE_DIR}/examples@/examples)
+  --embed-file ${CMAKE_SOURCE_DIR}/examples@/examples)

@@ -73,6 +73,7 @@ start_ns="$(run_ns startup "$exe --headless --keys 'quit{Enter}'")"
 png_ns="$(run_ns segments-png "$exe --headless --keys '' --run $work/segments.drw --screenshot $work/segments.png")"
 [ -s "$work/segments.png" ] || { echo "bench: the headless run wrote no PNG" >&2; exit 1; }
 commands_ns="$(run_ns commands "$exe --headless --keys '' --run $work/commands.drw")"
+segments_ns="$(run_ns segments "$exe --headless --keys '' --run $work/segments.drw")"
 
 # Peak memory (maximum resident set) of the headless segment run, the largest of three.
 peak_kb=0
@@ -95,11 +96,20 @@ export DISPLAY=":$(head -n1 "$work/display")"
 window_start_ns="$(run_ns window-startup "$exe --run $work/quit.drw")"
 window_png_ns="$(run_ns window-segments "$exe --run $work/segments-quit.drw --screenshot $work/window.png")"
 window_commands_ns="$(run_ns window-commands "$exe --run $work/commands-quit.drw")"
+
+# ---- The browser edition in headless chromium: its size, its load, the segments file typed
+# as ld in the page, and typed keys reaching the canvas.
+echo "== browser edition" >&2
+scripts/web.sh --build-only >&2
+web_bytes=$(( $(gzip -9c build/web/grapheos.wasm | wc -c) + $(gzip -9c build/web/grapheos.js | wc -c) ))
+web_json="$(node tests/web/web_bench.mjs build/web "$work/segments.drw")"
+echo "$web_json" >&2
+web() { jq -r ".$1" <<<"$web_json"; }
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # ---- The table. Every figure is kept in nanoseconds (memory in kilobytes) and shown in the
 # target's unit.
-unit_ns() { case "$1" in ns) echo 1 ;; µs) echo 1000 ;; ms) echo 1000000 ;; MB) echo 1024 ;; esac; }
+unit_ns() { case "$1" in ns) echo 1 ;; µs) echo 1000 ;; ms) echo 1000000 ;; MB) echo 1024 ;; KB) echo 1024 ;; esac; }
 # row WORKLOAD TARGET UNIT MEASURED(ns or kB) [TARGET TEXT]
 row() {
   local scale
@@ -142,5 +152,16 @@ row "the same in the window under Xvfb, whole run" "$png_limit" ms "$window_png_
   "< 1.2 x headless + 100 ms = $png_limit ms"
 row "start-up to the first prompt, headless (quit at once)" 10 ms "$start_ns"
 row "peak memory of the headless segment run" 20 MB "$peak_kb"
+drawing_ns="$(beyond "$segments_ns" "$start_ns")"
+web_limit="$(awk -v d="$drawing_ns" 'BEGIN { printf "%.3f", 3 * d / 1e6 }')"
+row "browser: .wasm + .js, gzip" 200 KB "$web_bytes" "≤ 200 KB"
+row "browser: page load to the first prompt, headless chromium, median of 10" 100 ms \
+  "$(awk -v m="$(web loadMs)" 'BEGIN { printf "%.0f", m * 1e6 }')" "≤ 100 ms"
+row "browser: 10,000 segments, Enter to the next prompt (median of 5)" "$web_limit" ms \
+  "$(awk -v m="$(web segmentsMs)" 'BEGIN { printf "%.0f", m * 1e6 }')" \
+  "≤ 3 x headless drawing ($(awk -v d="$drawing_ns" 'BEGIN { printf "%.3g", d / 1e6 }') ms) = $web_limit ms"
+echo "| browser: a typed key shown on the canvas | within one animation frame |" \
+  "$(web keysShownInFrame) of $(web keysTyped) keys before the next frame (median $(web keyMs) ms from the key event) |" \
+  "$([ "$(web keysShownInFrame)" = "$(web keysTyped)" ] && echo yes || echo '**no**') |"
 echo
 echo "For comparison: the window's start-up alone (quit at once) took $(awk -v n="$window_start_ns" 'BEGIN { printf "%.0f", n / 1e6 }') ms."

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds grapheos and runs every test, in the normal build and in the sanitizer build.
+# Builds grapheos and runs every test, in the normal build and in the sanitizer build, then
+# builds the browser edition and runs its tests in headless chromium against the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,3 +12,6 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j"$(nproc)"
   ctest --preset "$preset"
 done
+echo "== browser edition"
+scripts/web.sh --build-only
+node tests/web/web_test.mjs build/web build/default/grapheos

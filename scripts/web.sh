@@ -56,10 +56,11 @@ cmake --build build/web-cmake -j"$(nproc)"
 
 # The page: static files only.
 out=build/web
+rm -rf "$out"
 mkdir -p "$out"
-cp build/web-cmake/grapheos.js build/web-cmake/grapheos.wasm build/web-cmake/grapheos.data "$out/"
+cp build/web-cmake/grapheos.js build/web-cmake/grapheos.wasm "$out/"
 cp web/index.html web/page.js web/manifest.webmanifest docs/grapheos.svg "$out/"
-version=$(cat "$out"/grapheos.{js,wasm,data} web/index.html web/page.js | sha256sum | cut -c1-16)
+version=$(cat "$out"/grapheos.{js,wasm} web/index.html web/page.js | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" web/sw.js > "$out/sw.js"
 echo "Built $out/"
 

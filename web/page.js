@@ -29,8 +29,12 @@
   let graphicsEnded = false;
   let audio = null;
   let pictureNumber = 0;
+  // For the benchmarks: when the run started (0: the page's own start), the first prompt,
+  // and for each typed key the milliseconds until the canvas changed and whether that was
+  // before the next animation frame.
   const timings = { start: 0, firstPrompt: null, keyToPresent: [], keyShownInFrame: [] };
   let keyTime = null;         // when the last key came, until the canvas shows its effect
+  let presentedSinceKey = false;
 
   // The program's parameters come from the address: ?args=/rdemo.drw%20/s, ?run=optima.drw.
   function programArguments() {
@@ -54,13 +58,17 @@
 
   // ---- the folder -------------------------------------------------------------------------
 
+  let lastSave = Promise.resolve();   // a new run reads the folder only after it is saved
+
   function saveFolder() {
-    if (!module || !folderChanged) return Promise.resolve();
+    if (!module || !folderChanged) return lastSave;
     folderChanged = false;
-    return new Promise(resolve => module.FS.syncfs(false, error => {
+    const FS = module.FS;
+    lastSave = lastSave.then(() => new Promise(resolve => FS.syncfs(false, error => {
       if (error) console.warn('grapheos: the folder could not be saved', error);
       resolve();
-    }));
+    })));
+    return lastSave;
   }
 
   // Every change to the folder is noticed, so that it is saved before the next wait for a key.
@@ -146,7 +154,11 @@
 
   function type(...codes) {
     keys.push(...codes);
-    if (keyTime === null) keyTime = performance.now();
+    if (keyTime === null) {
+      keyTime = performance.now();
+      presentedSinceKey = false;
+      requestAnimationFrame(() => timings.keyShownInFrame.push(presentedSinceKey));
+    }
     if (wake) wake();
   }
 
@@ -239,11 +251,8 @@
       picture.data.set(rgba);
       context.putImageData(picture, 0, 0);
       if (keyTime !== null) {
-        const shownAt = performance.now();
-        timings.keyToPresent.push(shownAt - keyTime);
-        // Shown within one frame when it is on the canvas before the next frame is drawn.
-        const keyAt = keyTime;
-        requestAnimationFrame(frameTime => timings.keyShownInFrame.push(shownAt <= frameTime || shownAt - keyAt < 1000 / 60));
+        timings.keyToPresent.push(performance.now() - keyTime);
+        presentedSinceKey = true;
         keyTime = null;
       }
     },
@@ -254,7 +263,6 @@
       await saveFolder();
       if (timings.firstPrompt === null) timings.firstPrompt = performance.now() - timings.start;
       if (keys.length) return;
-      keyTime = null;
       waiting = true;
       await new Promise(resolve => { wake = resolve; });
       wake = null;
@@ -301,7 +309,8 @@
 
   // ---- a run ------------------------------------------------------------------------------
 
-  let compiled = null;   // the program's code, compiled once for every run of this page
+  let compiled = null;   // the program's code compiling (a promise), once for every run of this page
+  let runs = 0;
 
   function start() {
     keys = [];
@@ -311,24 +320,24 @@
     folderChanged = false;
     module = null;
     endPanel.classList.remove('shown');
-    timings.start = performance.now();
+    timings.start = runs++ === 0 ? 0 : performance.now();
     timings.firstPrompt = null;
     const options = {
       arguments: programArguments(),
       page,
       print,
       printErr: text => console.warn(text),
-      preRun: [mountFolder],
+      preInit: [() => mountFolder(options)],   // the folder loads while the code compiles
       onRuntimeInitialized() { prepareFolder(this); },
       onExit: ended,
     };
     options.instantiateWasm = (imports, done) => {
-      WebAssembly.instantiate(compiled, imports).then(instance => done(instance, compiled));
+      compiled.then(code => WebAssembly.instantiate(code, imports).then(instance => done(instance, code)));
       return {};
     };
     // The Module object is the program's from the start, so the page can reach its files.
     module = options;
-    createGrapheos(options).catch(error => {
+    lastSave.then(() => createGrapheos(options)).catch(error => {
       if (!(error && error.name === 'ExitStatus')) console.error(error);
     });
   }
@@ -389,9 +398,9 @@
   script.src = 'grapheos.js';
   // The code is compiled once while the script loads; "Start again" then starts a fresh run
   // without fetching or compiling anything again.
-  const code = fetch('grapheos.wasm').then(response => WebAssembly.compileStreaming
+  compiled = fetch('grapheos.wasm', { credentials: 'same-origin' }).then(response => WebAssembly.compileStreaming
     ? WebAssembly.compileStreaming(response)
     : response.arrayBuffer().then(bytes => WebAssembly.compile(bytes)));
-  script.onload = () => code.then(result => { compiled = result; start(); });
+  script.onload = start;
   document.body.appendChild(script);
 })();

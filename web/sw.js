@@ -3,8 +3,8 @@
 // fetches the new files and removes the old ones.
 'use strict';
 const CACHE = 'grapheos-@VERSION@';
-const FILES = ['./', 'index.html', 'page.js', 'grapheos.js', 'grapheos.wasm', 'grapheos.data',
-               'manifest.webmanifest', 'grapheos.svg'];
+const FILES = ['./', 'index.html', 'page.js', 'grapheos.js', 'grapheos.wasm', 'manifest.webmanifest',
+               'grapheos.svg'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -6,6 +6,7 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/session.h"
 #include "plane/layout.h"
 #include "program/program.h"
 #include "program/shared.h"
@@ -171,7 +172,10 @@ void ReadFileCommand(dos::TextFile& file, Text& line, bool& fileFinished) {
     }
     if (TrimmedLength(line) == 0) continue;
     const std::size_t comment = line.find('!');
-    if (comment == 0) continue;
+    if (comment == 0) {
+      platform::NoteCommentLine(std::string_view(line).substr(1));   // a slide's caption
+      continue;
+    }
     if (comment != Text::npos) line.erase(comment);
     return;
   }

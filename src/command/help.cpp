@@ -7,8 +7,10 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/session.h"
 #include "plane/layout.h"
 #include "program/shared.h"
+#include "program/state.h"
 
 namespace grapheos {
 
@@ -140,6 +142,8 @@ void ShowHelp() {
   DrawCursorBlock(0, 1);
 
   SelectDrawingWindow();
+  // In a batch, help pages from a command file pass as if a key were pressed.
+  const platform::KeyWaitScope wait(platform::KeyWait::HelpPage, Program.CommandFileActive);
   WritePage(HelpPage1());
   FlushKeyboard();
   if (!WaitForPageKey()) {

@@ -10,6 +10,7 @@
 #include "dosutil/dosutil.h"
 #include "plane/layout.h"
 #include "plane/plane.h"
+#include "platform/crt.h"
 #include "platform/session.h"
 #include "program/options.h"
 #include "program/program.h"
@@ -39,6 +40,7 @@ struct CommandLoop {
   Text recall;             // the line Up brings back
   dos::TextFile file;      // the command file while one is active
   bool fileFinished = false;
+  bool runFileActive = false;   // the active command file is the --run file
   bool leave = false;
 };
 
@@ -299,10 +301,25 @@ Text RecordedText(const TokenArray& tokens, int count) {
   FinishRun(1);
 }
 
+// The --run file as its lines are named on standard error: as given, with the extension ld
+// adds.
+Text RunFileName() {
+  return RunFile.find('.') == Text::npos ? RunFile + ".drw" : RunFile;
+}
+
 void Reject(CommandLoop& loop, std::string_view message) {
   ShowRejection(message);
+  // A line of the --run file is named as FILE:LINE on standard error, where the author of a
+  // batch or of a watched file looks for it; the message row keeps the system's own text.
+  const bool fromRunFile =
+      loop.runFileActive && Program.CommandFileActive && !loop.fileFinished;
+  const Text where =
+      fromRunFile ? RunFileName() + ":" + std::to_string(loop.file.LinesRead()) + ": " : Text();
   AbandonCommandFile(loop.file, loop.fileFinished, Program.CommandFileActive);
-  if (!RunFile.empty() && RunFileThenQuit) EndBatchRun(message.substr(0, kTextLimit));
+  if (!Program.CommandFileActive) loop.runFileActive = false;
+  message = message.substr(0, kTextLimit);
+  if (!RunFile.empty() && RunFileThenQuit) EndBatchRun(where + Text(message));
+  if (fromRunFile) std::cerr << where << message << std::endl;
 }
 
 void Dispatch(CommandLoop& loop, const TokenArray& tokens, int tokenCount,
@@ -335,6 +352,7 @@ void StartRunFile(CommandLoop& loop) {
   tokens[1] = RunFile;
   ValueArray values{};
   Dispatch(loop, tokens, 2, values);
+  loop.runFileActive = Program.CommandFileActive;
 }
 
 }  // namespace
@@ -351,6 +369,7 @@ void RunCommandLoop() {
   for (;;) {
     if (Program.CommandFileActive && loop.fileFinished) {
       Program.CommandFileActive = false;
+      loop.runFileActive = false;
       if (!RunFile.empty() && RunFileThenQuit) return;   // the batch is done: as quit
     }
     Text line;

@@ -8,7 +8,9 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/session.h"
 #include "program/shared.h"
+#include "program/state.h"
 
 namespace grapheos {
 
@@ -98,6 +100,8 @@ void RunDosShell() {
 void PauseForKey() {
   ClearRow(1);
   WriteAt(1, 0, "Pause: Press any key");
+  // A pause is a slide break; in a batch a pause of the command file passes.
+  const platform::KeyWaitScope wait(platform::KeyWait::Pause, Program.CommandFileActive);
   WaitForAnyKey();
   ClearRow(1);
 }

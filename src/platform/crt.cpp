@@ -2,6 +2,8 @@
 // screen or to standard output, and line input.
 #include "platform/crt.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <deque>
 
@@ -262,6 +264,10 @@ void Bell() {
 void UseStandardStreams() {
   TheConsole().standardStreams = true;
   std::fflush(stdout);
+}
+
+void EndReportLine() {
+  if (isatty(STDOUT_FILENO)) WriteStdout("\n");
 }
 
 void ResetConsole() {

@@ -33,6 +33,10 @@ std::string ReadLn();
 // The bell character on standard output, and a short tone where the display has sound.
 void Bell();
 
+// The exit report's line end on a terminal: a Linux shell starts its prompt where output
+// stopped (the DOS command processor began a new line itself). Redirected output gets none.
+void EndReportLine();
+
 // Output from now on goes to the process's standard output (so it can be redirected).
 void UseStandardStreams();
 

@@ -68,6 +68,12 @@ std::unique_ptr<Display> MakeWindowDisplay(int scale, bool fullscreen,
 // True when the window display can start (SDL video with a real driver).
 bool WindowDisplayAvailable();
 
+// Platform-internal. The zoom of every picture written (1 to 8).
+int PictureZoom();
+// Platform-internal. True while the system is in a wait that a batch passes (a pause or help
+// page of a command file, with passPauses on): the display then gives a key by itself.
+bool WaitPasses();
+
 // Platform-internal. The user closed the window: runs the program's close handler (see
 // SetCloseHandler), or ends the run when none is set.
 void RequestClose();

@@ -46,6 +46,7 @@ class TextFile {
   bool Eof();
   int IoResult();                               // the error of the last failed read, cleared
   int ReadLine(std::string& line, std::size_t maxLength = 255);  // the rest of a longer line is skipped
+  int LinesRead() const;                        // lines ReadLine has returned since OpenRead
   // Written through at once, ending CR LF. A write that fails part way takes the file back to
   // its last whole line, so no half command is left to be read as another one.
   int WriteLine(std::string_view line);

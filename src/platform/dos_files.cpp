@@ -58,6 +58,7 @@ struct TextFile::Impl {
   std::size_t length = 0;          // bytes in the buffer
   bool atEnd = false;              // the file has nothing more (its end or a Ctrl-Z)
   int readError = 0;
+  int linesRead = 0;               // for messages that name a line of a command file
 
   // Makes at least one unread byte available unless the file is at its end.
   bool Fill() {
@@ -205,10 +206,13 @@ int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
   if (cut) DropCutCharacter(line);
   line = platform::Cp437FromExternal(line);
   if (line.size() > maxLength) line.resize(maxLength);
+  ++f.linesRead;
   const int error = f.readError;
   f.readError = 0;
   return error;
 }
+
+int TextFile::LinesRead() const { return impl_ ? impl_->linesRead : 0; }
 
 int TextFile::WriteLine(std::string_view line) {
   if (!impl_) return kFileNotOpen;

@@ -16,6 +16,8 @@ namespace platform {
 
 namespace {
 
+constexpr std::uint8_t kPassKey = ' ';   // the key a passing wait gets
+
 class HeadlessDisplay final : public Display {
  public:
   HeadlessDisplay(const std::string& script, bool fromStdin, const std::string& screenshotPath)
@@ -86,6 +88,11 @@ class HeadlessDisplay final : public Display {
       ++next_;
     }
     if (next_ >= strokes_.size()) {
+      // A batch's pause (or help page) passes as if a key were pressed.
+      if (WaitPasses()) {
+        keys.push_back(kPassKey);
+        return;
+      }
       std::fflush(stdout);
       std::fputs("key script exhausted\n", stderr);
       dos::Halt(3);  // the termination hooks close graphics; the end-of-run shot follows

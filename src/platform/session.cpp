@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/crt.h"
+#include "platform/deck.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -25,6 +26,10 @@ struct Session {
   bool headless = true;             // until StartPlatform says otherwise
   CloseHandler closeHandler = nullptr;
   bool endOfRunDone = false;
+  int zoom = 1;
+  bool passPauses = false;
+  int waitDepth = 0;                // KeyWaitScopes open
+  bool waitPasses = false;          // the innermost one passes in a batch
 };
 
 // Never destroyed: the display is still needed by the termination hooks at process exit.
@@ -63,6 +68,9 @@ void StartPlatform(const DisplayOptions& options) {
   Session& session = TheSession();
   session.headless = options.headless;
   session.endOfRunDone = false;
+  session.zoom = options.zoom;
+  session.passPauses = options.passPauses;
+  StartDeck({options.slidesPattern, options.handoutPath, options.zoom});
   if (options.headless) {
     if (!options.keyScriptFile.empty()) {
       session.display =
@@ -106,6 +114,7 @@ void InstallDisplay(std::unique_ptr<Display> display) {
 }
 
 void SetTitleDetail(std::string_view detail) {
+  NoteDeckSource(detail);
   // Only a display already chosen has a title; none is made for it.
   if (Session& session = TheSession(); session.display) session.display->SetTitleDetail(detail);
 }
@@ -125,7 +134,30 @@ void EndOfRunOnce(const Screen& lastShown) {
   if (session.endOfRunDone) return;
   session.endOfRunDone = true;
   TheDisplay().EndOfRun(lastShown);
+  FinishDeck(lastShown);
 }
+
+int PictureZoom() { return TheSession().zoom; }
+
+bool WaitPasses() {
+  const Session& session = TheSession();
+  return session.passPauses && session.waitDepth > 0 && session.waitPasses;
+}
+
+KeyWaitScope::KeyWaitScope(KeyWait kind, bool fromCommandFile) {
+  Session& session = TheSession();
+  ++session.waitDepth;
+  session.waitPasses = fromCommandFile;
+  // The screen now is the screen the wait shows: the pause's message row included.
+  if (kind == KeyWait::Pause) TakeSlide(TheScreen());
+}
+
+KeyWaitScope::~KeyWaitScope() {
+  Session& session = TheSession();
+  if (--session.waitDepth == 0) session.waitPasses = false;
+}
+
+void NoteCommentLine(std::string_view text) { NoteDeckComment(text); }
 
 // Output the run was asked for and could not write: the run goes on, its exit code says so.
 namespace {
@@ -139,7 +171,7 @@ void ReportOutputFailure(const std::string& message) {
 }
 
 bool WriteRequestedShot(const Screen& screen, const std::string& path) {
-  if (WriteShot(screen, path)) return true;
+  if (WriteShot(screen, path, PictureZoom())) return true;
   ReportOutputFailure("cannot write the shot " + path);
   return false;
 }

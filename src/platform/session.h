@@ -15,6 +15,10 @@ struct DisplayOptions {
   std::string screenshotPath;     // written at the end of the run
   int scale = 0;                  // window: 0 chooses to fit the desktop
   bool fullscreen = false;
+  int zoom = 1;                   // every picture written: 1 the bare screen, 2 to 8 at 4:3
+  std::string slidesPattern;      // a picture at every pause and at the end, numbered from 1
+  std::string handoutPath;        // a PDF of the slides with their captions
+  bool passPauses = false;        // waits of a command file pass (see KeyWaitScope)
 };
 
 // Opens descriptors 0 to 2 on /dev/null where the process was started with them closed, so
@@ -38,6 +42,23 @@ bool DisplayAvailable();
 // What closing the window does: the program's orderly end, run from inside a wait for a key.
 using CloseHandler = void (*)();
 void SetCloseHandler(CloseHandler handler);
+
+// What a wait for a key belongs to, while the system is in it. A pause is a slide break: it
+// writes a slide when it begins. In a batch (passPauses) a pause or help page of a command
+// file passes as if a key were pressed: headless once the key script is used up, in the
+// window at once.
+enum class KeyWait { Pause, HelpPage };
+class KeyWaitScope {
+ public:
+  KeyWaitScope(KeyWait kind, bool fromCommandFile);
+  ~KeyWaitScope();
+  KeyWaitScope(const KeyWaitScope&) = delete;
+  KeyWaitScope& operator=(const KeyWaitScope&) = delete;
+};
+
+// A comment line read from a command file (without its "!"): the caption of the slide that
+// ends its stage.
+void NoteCommentLine(std::string_view text);
 
 // Names what runs besides the prompt (the command file's full name) for the window's title;
 // empty when input is back at the keyboard.

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -44,12 +45,13 @@ void AppendLine(std::string& out, const Bytes& bytes) {
 
 }  // namespace
 
-bool WritePng(const Screen& screen, const std::string& path) {
-  std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight);
-  RenderScreen(screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight>(pixels));
+namespace {
 
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
+// The rows of the picture into an open file; libpng's error exits land here.
+bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int zoom) {
+  // Made before libpng can jump out, so that an error exit frees them.
+  const std::vector<int> sources = ZoomColumnSources(ZoomedWidth(zoom));
+  std::vector<std::uint8_t> row(sources.size());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -61,10 +63,15 @@ bool WritePng(const Screen& screen, const std::string& path) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_compression_level(png, 1);  // Z_BEST_SPEED: a shot per key must stay cheap
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // A zoomed picture repeats every row: filtered against the row above, the repeats are
+  // zeros that cost the compressor almost nothing.
+  if (zoom > 1) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(ZoomedWidth(zoom)),
+               static_cast<png_uint_32>(ZoomedHeight(zoom)), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
   for (int i = 0; i < 16; ++i) {
     palette[i].red = static_cast<png_byte>(kPalette[i] >> 16);
@@ -74,11 +81,30 @@ bool WritePng(const Screen& screen, const std::string& path) {
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
   png_set_packing(png);  // rows are given one byte per pixel
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * kScreenWidth);
+  if (zoom == 1) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * kScreenWidth);
+    }
+  } else {
+    // Row by row: the zoomed picture is never held whole.
+    for (int y = 0; y < kScreenHeight; ++y) {
+      ZoomRow(pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, row.data());
+      for (int r = 0; r < zoom; ++r) png_write_row(png, row.data());
+    }
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(const Screen& screen, const std::string& path, int zoom) {
+  std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight);
+  RenderScreen(screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight>(pixels));
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  if (!WritePngRows(file.get(), pixels, std::clamp(zoom, kMinZoom, kMaxZoom))) return false;
   return std::fflush(file.get()) == 0 && !std::ferror(file.get());
 }
 
@@ -101,10 +127,11 @@ bool WriteTextShot(const Screen& screen, const std::string& path) {
   return written && std::fflush(file.get()) == 0;
 }
 
-bool WriteShot(const Screen& screen, const std::string& path) {
+bool WriteShot(const Screen& screen, const std::string& path, int zoom) {
   if (EndsWith(path, ".txt")) return WriteTextShot(screen, path);
-  if (EndsWith(path, ".png")) return WritePng(screen, path);
+  if (EndsWith(path, ".png")) return WritePng(screen, path, zoom);
   return false;
 }
+
 
 }  // namespace platform

@@ -145,6 +145,10 @@ class WindowDisplay final : public Display {
 
   void WaitForKeys(const Screen& screen, std::deque<std::uint8_t>& keys) override {
     current_ = &screen;
+    if (WaitPasses()) {   // a pause of the file being authored goes on at once
+      keys.push_back(' ');
+      return;
+    }
     if (window_ == nullptr) {   // no window: the keyboard is the terminal's
       const int c = std::getchar();
       if (c == EOF) RequestClose();
@@ -167,6 +171,10 @@ class WindowDisplay final : public Display {
 
   void PollKeys(const Screen& screen, std::deque<std::uint8_t>& keys, int idleMillis) override {
     current_ = &screen;
+    if (WaitPasses()) {
+      keys.push_back(' ');
+      return;
+    }
     if (window_ == nullptr) return;
     Present(screen);
     const std::size_t before = keys.size();
@@ -402,7 +410,7 @@ class WindowDisplay final : public Display {
         break;
       }
       close(fd);
-      if (WritePng(*current_, name)) {
+      if (WritePng(*current_, name, PictureZoom())) {
         std::printf("%s\n", name);
         std::fflush(stdout);
         return;

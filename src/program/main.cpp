@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/deck.h"
 #include "platform/dos.h"
 #include "platform/session.h"
+#include "platform/shot.h"
 #include "program/options.h"
 #include "program/program.h"
 #include "program/state.h"
@@ -39,7 +41,17 @@ void ShowOptions() {
          "  --scale N         window: N screen pixels per emulated pixel row (1 to 16)\n"
          "  --fullscreen      window: start in fullscreen (Alt+Enter switches)\n"
          "  --run FILE        run the command file FILE when the command window opens;\n"
-         "                    headless, the run then ends (a rejected line: exit code 1)\n"
+         "                    headless, the run then ends and its pauses pass once the\n"
+         "                    key script is used up; a rejected line is written to\n"
+         "                    standard error as FILE:LINE: message (exit code 1)\n"
+         "  --zoom N          every picture written (--screenshot, {Shot}, --slides,\n"
+         "                    Ctrl+F5) at 4:3 as the window shows it, each screen row N\n"
+         "                    times (2 to 8; 2 gives 933 x 700); 1 (default): 640 x 350\n"
+         "  --slides PATTERN  write the screen at every pause and at the end of the run,\n"
+         "                    numbered from 1: PATTERN holds one integer directive and\n"
+         "                    ends in .png or .txt, for example 'steps-%02d.png'\n"
+         "  --handout FILE    write a PDF with one page per slide: the picture at 4:3,\n"
+         "                    the command file and step, and the stage's ! comments\n"
          "  --help            show this text and end\n"
          "  --version         show the version and end\n";
 }
@@ -94,6 +106,23 @@ int main(int argc, char** argv) {
         OptionError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
                     ", not '" + v + "'");
       options.scale = scale;
+    } else if (a == "--zoom") {
+      const std::string& v = value();
+      int zoom = 0;
+      const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), zoom);
+      if (error != std::errc{} || end != v.data() + v.size() || zoom < platform::kMinZoom ||
+          zoom > platform::kMaxZoom)
+        OptionError("--zoom needs a whole number from 1 to " +
+                    std::to_string(platform::kMaxZoom) + ", not '" + v + "'");
+      options.zoom = zoom;
+    } else if (a == "--slides") {
+      options.slidesPattern = value();
+      if (!platform::ValidSlidePattern(options.slidesPattern))
+        OptionError("--slides needs a name with one number directive (such as %02d) ending "
+                    "in .png or .txt, not '" + options.slidesPattern + "'");
+    } else if (a == "--handout") {
+      options.handoutPath = value();
+      if (options.handoutPath.empty()) OptionError("--handout needs a file name");
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--run") {
@@ -113,6 +142,8 @@ int main(int argc, char** argv) {
   // A window stays at the prompt after a --run file, for the user to go on; a headless run is
   // a batch that ends with the file.
   grapheos::RunFileThenQuit = options.headless;
+  // A batch shows its pauses as slides and goes on: a key script need not hold their keys.
+  options.passPauses = options.headless && !grapheos::RunFile.empty();
   platform::StartPlatform(options);
   grapheos::RunProgram(parameters);
 }

@@ -2,6 +2,7 @@
 #include "command/command.h"
 #include "dosutil/dosutil.h"
 #include "plane/plane.h"
+#include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/session.h"
 #include "program/program.h"
@@ -21,6 +22,7 @@ void FinishRun(int exitCode) {
   LeaveGraphics();
   if (Program.RecordingFileInUse) CloseRecordingFile();
   WriteExitReport(Program.ProgramStartTime);
+  crt::EndReportLine();
   dos::Halt(exitCode);
 }
 

@@ -564,7 +564,7 @@ TEST(BatchRun, RejectedLineEndsWithItsMessage) {
   WriteFile(dir + "/bad.drw", "sg 0,0,3,3\nli 0,0,1\nci 1,1,1\n");
   auto run = RunGrapheos({"--headless", "--run", "bad.drw"}, dir);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Division by zero\n");
+  EXPECT_EQ(run.err, "bad.drw:2: Division by zero\n");
   run = RunGrapheos({"--headless", "--run", "missing.drw"}, dir);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "No file " + Shown(dir, "missing.drw") + "\n");

@@ -72,16 +72,4 @@ TEST(Examples, EveryExampleIsTestedAndShownInTheReadme) {
   EXPECT_EQ(files, static_cast<int>(tested.size()));
 }
 
-// The steps example stops at each pa: without keys a batch run ends at the first pause.
-TEST(Examples, PauseInABatchWaitsForTheKeyScript) {
-  const std::string dir = testsupport::MakeTempDir();
-  testsupport::WriteFile(dir + "/steps.drw",
-                         testsupport::ReadFile(GRAPHEOS_SOURCE_DIR "/examples/steps.drw"));
-  const auto run = testsupport::RunGrapheos(
-      {"--headless", "--keys", "", "--run", "steps.drw", "--screenshot", "out.txt"}, dir);
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.err.find("key script exhausted"), std::string::npos) << run.err;
-  EXPECT_EQ(testsupport::ReadFile(dir + "/out.txt"), ">pa\nPause: Press any key\n");
-}
-
 }  // namespace

@@ -1,15 +1,15 @@
 // The browser edition in Debian's chromium, typed with real key events: every picture is
 // compared pixel for pixel with the native headless program's screenshot of the same keys.
-//   node web_test.mjs [WEB_DIR] [NATIVE_PROGRAM]
+//   node web_test.mjs [WEB_DIR] [NATIVE_PROGRAM]     (WEB_TEST_ONLY=regex: some checks only)
 // A key is typed only while the page says the program waits for one (window.grapheos).
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { decodePng } from './png.mjs';
+import { CHROMIUM_ARGS, serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -17,24 +17,6 @@ const webDir = path.resolve(process.argv[2] || path.join(root, 'build/web'));
 const native = path.resolve(process.argv[3] || path.join(root, 'build/default/grapheos'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'grapheos-web-'));
-
-// ---- the page's server: static files on 127.0.0.1 ------------------------------------------
-
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml' };
-function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html');
-    const file = path.join(webDir, path.normalize(name));
-    if (!file.startsWith(webDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // ---- key scripts, in the notation of the native program's --keys ----------------------------
 
@@ -120,7 +102,11 @@ let server, base, browser;
 const failures = [];
 let passed = 0;
 
+// WEB_TEST_ONLY=regex runs only the checks whose names match.
+const only = process.env.WEB_TEST_ONLY ? new RegExp(process.env.WEB_TEST_ONLY) : null;
+
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const context = await browser.createBrowserContext();   // a fresh profile: an empty folder
   const page = await context.newPage();
   const problems = [];
@@ -134,6 +120,12 @@ async function check(name, body) {
     failures.push(name);
     console.log('FAIL ' + name + ': ' + (error && error.message));
   } finally {
+    // A context closed while its service worker still installs upsets the browser's debugging
+    // connection: let the worker finish first.
+    await Promise.race([
+      page.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => false),
+      new Promise(resolve => setTimeout(resolve, 5000)),
+    ]);
     await context.close();
   }
 }
@@ -209,17 +201,225 @@ async function pictureCases() {
   }
 }
 
+// ---- reading the text screen ----------------------------------------------------------------
+
+// The native program shows every printable character on its text screen (typed as a
+// directory mask) and writes that screen both as a picture and as text: each 8 x 14 cell's
+// pixels then name its character, and the page's text screen can be read back the same way.
+function learnGlyphs() {
+  const glyphs = new Map();
+  const printable = Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i)).join('');
+  for (const part of [printable.slice(0, 48), printable.slice(48)]) {
+    const dir = nativeFolder();
+    const mask = part.replace(/\{/g, '{{');
+    runNative(`di{Enter}${mask}{Shot glyphs.png}{Shot glyphs.txt}`, { dir });
+    const picture = decodePng(fs.readFileSync(path.join(dir, 'glyphs.png'))).rgba;
+    const rows = fs.readFileSync(path.join(dir, 'glyphs.txt'), 'utf8').split('\n');
+    rows.forEach((row, r) => [...row].forEach((ch, c) => glyphs.set(cellKey(picture, r, c), ch)));
+  }
+  return glyphs;
+}
+
+// A cell's shape whatever its colours: which pixels differ from the cell's most common colour
+// (the background, for every printable character).
+function cellKey(rgba, row, column) {
+  const colours = [];
+  for (let y = 0; y < 14; y++) {
+    for (let x = 0; x < 8; x++) {
+      const o = ((row * 14 + y) * 640 + column * 8 + x) * 4;
+      colours.push((rgba[o] << 16) | (rgba[o + 1] << 8) | rgba[o + 2]);
+    }
+  }
+  const counts = new Map();
+  for (const c of colours) counts.set(c, (counts.get(c) || 0) + 1);
+  const background = [...counts].sort((a, b) => b[1] - a[1])[0][0];
+  return colours.map(c => (c === background ? '0' : '1')).join('');
+}
+
+// The page's text screen as 25 rows of text (a cell of unknown pixels reads as '\uFFFD').
+function readText(rgba, glyphs) {
+  const rows = [];
+  for (let r = 0; r < 25; r++) {
+    let row = '';
+    for (let c = 0; c < 80; c++) row += glyphs.get(cellKey(rgba, r, c)) ?? '\uFFFD';
+    rows.push(row.trimEnd());
+  }
+  return rows;
+}
+
+async function downloads(page, dir) {
+  const session = await page.createCDPSession();
+  await session.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+}
+
+async function downloaded(file) {
+  for (let i = 0; i < 200 && !fs.existsSync(file); i++) await new Promise(r => setTimeout(r, 50));
+  if (!fs.existsSync(file)) throw new Error('nothing downloaded as ' + path.basename(file));
+  return fs.readFileSync(file);
+}
+
+async function click(page, id) {
+  await page.click('#' + id);
+}
+
+async function specialCases() {
+  const glyphs = learnGlyphs();
+
+  await check('di lists the page\'s folder, without a free-space part', async page => {
+    await open(page);
+    await typeKeys(page, 'di{Enter}*.*{Enter}');
+    await waiting(page);
+    const text = readText(await canvasPixels(page), glyphs);
+    const shown = text.join('\n');
+    if (!text.includes('Directory using mask /grapheos/*.*')) throw new Error('no mask line in\n' + shown);
+    for (const name of fs.readdirSync(path.join(root, 'examples'))) {
+      if (!shown.includes(name)) throw new Error(name + ' is not listed in\n' + shown);
+    }
+    const examples = fs.readdirSync(path.join(root, 'examples')).length;
+    if (!text.includes(`${String(examples).padStart(4)} files, 2 directories`)) throw new Error('totals line wrong in\n' + shown);
+    if (/free/.test(shown)) throw new Error('a free-space part in\n' + shown);
+    // Leaving the listing brings back the same picture as in the native program.
+    await typeKeys(page, '0{Enter}');
+    await waiting(page);
+    await expectSamePicture(page, runNative('di{Enter}*.*{Enter}0{Enter}').picture);
+  });
+
+  await check('sh reports that there is no command processor', async page => {
+    await open(page);
+    await typeKeys(page, 'li 1,1,1{Enter}sh{Enter}');
+    await waiting(page);
+    // The screen of a failed start in the native program, but for the processor's name.
+    const shown = await canvasPixels(page);
+    const text = readText(shown, glyphs);
+    if (!/^Command processor \S+ not found$/.test(text[1])) throw new Error('the text screen reads\n' + text.join('\n'));
+    const failed = runNative('li 1,1,1{Enter}sh{Enter}', { env: { COMSPEC: '/nonexistent/command' } }).picture;
+    const nameRow = [14 * 640 * 4, 28 * 640 * 4];
+    shown.fill(0, ...nameRow);
+    failed.fill(0, ...nameRow);
+    const problem = difference(shown, failed);
+    if (problem) throw new Error('the failed start\'s screen: ' + problem);
+    await typeKeys(page, ' ');
+    await waiting(page);
+    const reference = runNative('li 1,1,1{Enter}sh{Enter} ', { env: { COMSPEC: '/nonexistent/command' } });
+    await expectSamePicture(page, reference.picture);
+  });
+
+  await check('Ctrl+F5 and the button download the screen as a PNG', async page => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+    const reference = runNative('ld figures{Enter}').picture;
+    await open(page);
+    await downloads(page, dir);
+    await typeKeys(page, 'ld figures{Enter}');
+    await waiting(page);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('F5');
+    await page.keyboard.up('Control');
+    const first = decodePng(await downloaded(path.join(dir, 'grapheos-001.png')));
+    await click(page, 'picture');
+    const second = decodePng(await downloaded(path.join(dir, 'grapheos-002.png')));
+    for (const png of [first, second]) {
+      if (png.width !== 640 || png.height !== 350) throw new Error(`the PNG is ${png.width} x ${png.height}`);
+      const problem = difference(png.rgba, reference);
+      if (problem) throw new Error('the downloaded PNG: ' + problem);
+    }
+    // The program goes on with the keys after Ctrl+F5: none of them reached it.
+    await typeKeys(page, 'li 2,3,6{Enter}');
+    await waiting(page);
+    await expectSamePicture(page, runNative('ld figures{Enter}li 2,3,6{Enter}').picture);
+  });
+
+  const recorded = 'li 2,3,6{Enter}ik lightred{Enter}ci 1,1,2{Enter}fi 1,1,3,lightred{Enter}';
+  const nativeRecording = runNative(recorded, { params: ['/rrec.drw'] });
+  const recording = fs.readFileSync(path.join(nativeRecording.dir, 'rec.drw'));
+  const downloadDir = fs.mkdtempSync(path.join(scratch, 'recording-'));
+
+  await check('a recording downloads as the native program writes it', async page => {
+    await open(page, query(['/rrec.drw']));
+    await downloads(page, downloadDir);
+    await typeKeys(page, recorded);
+    await waiting(page);
+    await click(page, 'recording');
+    const bytes = await downloaded(path.join(downloadDir, 'rec.drw'));
+    if (!bytes.equals(recording)) throw new Error('the download reads ' + JSON.stringify(bytes.toString('latin1')));
+  });
+
+  await check('an opened file is copied into the folder and loads', async page => {
+    const file = path.join(downloadDir, 'rec.drw');
+    if (!fs.existsSync(file)) throw new Error('no recording to open');
+    await open(page);
+    const [chooser] = await Promise.all([page.waitForFileChooser(), click(page, 'open')]);
+    await chooser.accept([file]);
+    await page.waitForFunction(() => document.getElementById('note').textContent.includes('ld rec to run it'), { timeout: 5000 });
+    await typeKeys(page, 'ld rec{Enter}');
+    await waiting(page);
+    const reference = runNative('ld rec{Enter}', { dir: nativeFolder({ 'rec.drw': recording }) });
+    await expectSamePicture(page, reference.picture);
+  });
+
+  await check('the folder survives a reload', async page => {
+    await open(page, query(['/rkeep.drw']));
+    await typeKeys(page, 'sg 0,0,4,3{Enter}tr 2,2,3{Enter}');
+    await waiting(page);
+    await open(page);
+    await typeKeys(page, 'ld keep{Enter}');
+    await waiting(page);
+    const first = runNative('sg 0,0,4,3{Enter}tr 2,2,3{Enter}', { params: ['/rkeep.drw'] });
+    await expectSamePicture(page, runNative('ld keep{Enter}', { dir: first.dir }).picture);
+  });
+
+  await check('?run= runs a file; the title names it while it runs', async page => {
+    await open(page, '?run=steps.drw');
+    const title = await page.title();
+    if (title !== 'grapheos - steps.drw') throw new Error('the title at the first pause is ' + JSON.stringify(title));
+    await expectSamePicture(page, runNative('ld steps{Enter}').picture);
+    await typeKeys(page, '    ');
+    await waiting(page);
+    if (await page.title() !== 'grapheos') throw new Error('the title at the prompt is ' + JSON.stringify(await page.title()));
+  });
+
+  await check('"Start again" starts a new run without a reload', async page => {
+    await open(page);
+    await page.evaluate(() => { window.sameDocument = true; });
+    await typeKeys(page, 'ik red{Enter}sc 5,5{Enter}quit{Enter}');
+    await page.waitForFunction(() => window.grapheos.ended() === 0, { timeout: 20000 });
+    await click(page, 'again');
+    await waiting(page);
+    if (!await page.evaluate(() => window.sameDocument)) throw new Error('the page was reloaded');
+    if (await page.evaluate(() => window.grapheos.ended()) !== null) throw new Error('ended() still gives a code');
+    await typeKeys(page, 'li 2,3,6{Enter}');
+    await waiting(page);
+    await expectSamePicture(page, runNative('li 2,3,6{Enter}').picture);
+  });
+
+  await check('offline after the first visit', async (page, context) => {
+    await open(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise(resolve => server.close(resolve));   // the network is gone
+    server.closeAllConnections?.();
+    const offline = await context.newPage();
+    await offline.setOfflineMode(true);
+    await open(offline);
+    await typeKeys(offline, 'ld optima{Enter}');
+    await waiting(offline);
+    await expectSamePicture(offline, runNative('ld optima{Enter}').picture);
+    const reached = await offline.evaluate(() => fetch('/not-cached-' + Date.now()).then(() => true, () => false));
+    if (reached) throw new Error('the server still answers');
+  });
+}
+
 async function main() {
   if (!fs.existsSync(path.join(webDir, 'index.html'))) throw new Error('no page in ' + webDir + ': run scripts/web.sh --build-only');
-  server = await serve();
+  server = await serve(webDir);
   base = `http://127.0.0.1:${server.address().port}/`;
   browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--headless=new', '--autoplay-policy=no-user-gesture-required'],
+    args: CHROMIUM_ARGS,
+    dumpio: !!process.env.WEB_TEST_DUMPIO,
   });
   try {
     await pictureCases();
+    await specialCases();
   } finally {
     await browser.close();
     server.close();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/deck.h"
 #include "platform/shot.h"
 
 namespace dos {
@@ -19,8 +20,9 @@ int Exec(std::string_view, const std::vector<std::string>&) { return 2; }
 namespace platform {
 
 // The page saves pictures itself (from the canvas); the browser build writes no shot files.
-bool WritePng(const Screen&, const std::string&) { return false; }
+bool WritePng(const Screen&, const std::string&, int) { return false; }
 bool WriteTextShot(const Screen&, const std::string&) { return false; }
-bool WriteShot(const Screen&, const std::string&) { return false; }
+bool WriteShot(const Screen&, const std::string&, int) { return false; }
+bool WriteHandout(const std::string&, const std::vector<HandoutPage>&) { return false; }
 
 }  // namespace platform
