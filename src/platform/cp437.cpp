@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 
 namespace platform {
@@ -126,6 +128,12 @@ std::uint8_t FoldCase(std::uint8_t byte) {
   for (const auto& pair : kPairs)
     if (byte == pair[0]) return pair[1];
   return byte;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  const auto fold = [](char c) { return FoldCase(static_cast<std::uint8_t>(c)); };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char p, char q) { return fold(p) == fold(q); });
 }
 
 }  // namespace platform

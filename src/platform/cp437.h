@@ -74,4 +74,8 @@ std::string Utf8FromCp437(std::string_view text);
 // form in it (Ä Ö Ü É Ç Å Æ Ñ) become small letters; every other byte stays.
 std::uint8_t FoldCase(std::uint8_t byte);
 
+// Equal but for letter case, as names are matched: A to Z and the code page's letter pairs
+// (FoldCase), whatever the locale.
+bool SameNoCase(std::string_view a, std::string_view b);
+
 }  // namespace platform

@@ -17,18 +17,6 @@ namespace dos {
 
 namespace {
 
-// Names inside the system are code page 437; the file system's names are UTF-8. Letter case
-// is matched with the code page's letter pairs as well as A to Z.
-char Lower(char c) { return static_cast<char>(platform::FoldCase(static_cast<std::uint8_t>(c))); }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -61,7 +49,7 @@ bool FindNoCase(const std::string& directory, std::string_view name, std::string
     // reaches it: a '?' typed is a '?'.
     const std::string shown = platform::Cp437FromExternal(candidate);
     if (shown != candidate && !platform::Cp437HoldsUtf8(candidate)) continue;
-    if (!SameNoCase(shown, name)) continue;
+    if (!platform::SameNoCase(shown, name)) continue;
     if (!any || candidate < found) found = std::string(candidate);
     any = true;
   }
@@ -76,7 +64,8 @@ bool MatchMask(std::string_view mask, std::string_view name) {
     if (m < mask.size() && mask[m] == '*') {
       starM = m++;
       starN = n;
-    } else if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+    } else if (m < mask.size() &&
+               (mask[m] == '?' || platform::SameNoCase(mask.substr(m, 1), name.substr(n, 1)))) {
       ++m;
       ++n;
     } else if (starM != std::string_view::npos) {
@@ -228,7 +217,7 @@ PathParts FSplit(std::string_view path) {
   return parts;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return SameNoCase(a, b); }
+bool SameName(std::string_view a, std::string_view b) { return platform::SameNoCase(a, b); }
 
 bool FileExists(std::string_view name) {
   if (name.empty()) return false;
