@@ -53,6 +53,8 @@ void Redraw(const Text& line, int cursor) {
 }  // namespace
 
 Text EditCommandLine(Text recallLine) {
+  // The prompt: a save of a watched file restarts the run at once here.
+  const platform::KeyWaitScope wait(platform::KeyWait::Prompt, false);
   Text line;
   int cursor = 1;   // 1-based position of the next character
   SelectCommandWindow();
@@ -185,7 +187,8 @@ int OpenCommandFile(int tokenCount, const TokenArray& tokens, dos::TextFile& fil
   // compared and reported is lower case.
   const Text expanded = dos::FExpand(name);
   name = LowerCase(expanded);
-  if (Program.RecordingFileInUse && name == Program.RecordingFileName) return 4;
+  // The recording file under any spelling the file system takes for it.
+  if (Program.RecordingFileInUse && dos::SameName(name, Program.RecordingFileName)) return 4;
   switch (file.OpenRead(expanded)) {
     case 0: return 0;
     case dos::kNotAFile:
