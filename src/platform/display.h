@@ -80,6 +80,7 @@ int PictureZoom();
 bool WaitPasses();
 // Platform-internal. --watch: true when the watched file has been saved since the run began.
 bool WatchedFileSaved();
+void ForgetSave();   // the save has been acted on
 // Platform-internal. Throws RunRestart when the watched file has been saved and the system
 // waits at the prompt or in a pause (any other wait restarts when its command ends).
 void RestartIfSavedInWait();

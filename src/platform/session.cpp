@@ -2,7 +2,6 @@
 #include "platform/session.h"
 
 #include <fcntl.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,9 +31,6 @@ struct Session {
   bool passPauses = false;
   KeyWait wait = KeyWait::None;     // the innermost KeyWaitScope
   bool waitPasses = false;          // it passes in a batch
-  int watchFd = -1;                 // inotify, watching the folder of the --watch file
-  std::string watchName;            // the file's name in that folder
-  bool saved = false;               // a save seen and not yet acted on
 };
 
 // The stop signals: SIGTERM, SIGHUP and SIGINT end a run as closing the window does. The
@@ -210,45 +206,9 @@ KeyWaitScope::~KeyWaitScope() {
   session.waitPasses = outerPasses_;
 }
 
-bool WatchFile(const std::string& path) {
-  Session& session = TheSession();
-  const std::size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  session.watchName = slash == std::string::npos ? path : path.substr(slash + 1);
-  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd < 0) return false;
-  // Written and closed in place, or another file renamed onto it.
-  if (inotify_add_watch(fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return false;
-  }
-  session.watchFd = fd;
-  return true;
-}
-
-bool Watching() { return TheSession().watchFd >= 0; }
-
-bool WatchedFileSaved() {
-  Session& session = TheSession();
-  if (session.watchFd < 0) return false;
-  alignas(inotify_event) char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(session.watchFd, buffer, sizeof buffer);
-    if (got <= 0) break;   // EAGAIN: nothing more now
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && session.watchName == event->name) session.saved = true;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
-  return session.saved;
-}
-
 void RestartIfSaved() {
   if (!WatchedFileSaved()) return;
-  TheSession().saved = false;
+  ForgetSave();
   throw RunRestart{};
 }
 
