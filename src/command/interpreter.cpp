@@ -374,6 +374,7 @@ void RunCommandLoop() {
     }
     Text line;
     if (Program.CommandFileActive) {
+      crt::ServeDisplay();
       ReadFileCommand(loop.file, line, loop.fileFinished);
     } else {
       platform::SetTitleDetail({});

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 
@@ -29,7 +30,13 @@ struct Console {
   bool standardStreams = false;      // UseStandardStreams: output to stdout for good
   int stdoutColumn = 0;              // where the text on standard output stands (0-based)
   int stdoutRow = 0;
+  // ServeDisplay: calls since the display was last looked at, and when that was.
+  unsigned serveCalls = 0;
+  std::chrono::steady_clock::time_point lastServed{};
 };
+
+constexpr unsigned kServeEvery = 256;   // calls between two looks at the clock
+constexpr auto kServeInterval = std::chrono::milliseconds(50);
 
 // Never destroyed: termination hooks may still write while the process ends.
 Console& TheConsole() {
@@ -123,7 +130,10 @@ void WriteStdout(std::string_view text) {
 std::uint8_t ReadKey() {
   Console& console = TheConsole();
   std::fflush(stdout);
-  while (console.keys.empty()) TheDisplay().WaitForKeys(TheScreen(), console.keys);
+  while (console.keys.empty()) {
+    platform::ServeStopRequest();
+    TheDisplay().WaitForKeys(TheScreen(), console.keys);
+  }
   const std::uint8_t key = console.keys.front();
   console.keys.pop_front();
   return key;
@@ -133,12 +143,24 @@ bool KeyPressed() {
   Console& console = TheConsole();
   if (console.keys.empty()) {
     std::fflush(stdout);
+    platform::ServeStopRequest();
     TheDisplay().PollKeys(TheScreen(), console.keys, kPollMillis);
   }
   return !console.keys.empty();
 }
 
 void FlushKeyboard() { TheConsole().keys.clear(); }
+
+void ServeDisplay() {
+  platform::ServeStopRequest();
+  Console& console = TheConsole();
+  if (++console.serveCalls < kServeEvery) return;
+  console.serveCalls = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - console.lastServed < kServeInterval) return;
+  console.lastServed = now;
+  TheDisplay().CheckClose();
+}
 
 void Write(std::string_view text) {
   if (ToTextScreen()) {

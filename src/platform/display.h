@@ -48,6 +48,11 @@ class Display {
     return false;
   }
 
+  // The system works without waiting for keys (a command file runs) and looks now and then:
+  // a display that can be closed meanwhile (the window) closes now (RequestClose) if the user
+  // asked for it. Must be cheap and keep every key typed for later.
+  virtual void CheckClose() {}
+
   // What the system is doing besides waiting at the prompt, for the window's title bar (the
   // command file being run); empty at the prompt. Displays without a title ignore it.
   virtual void SetTitleDetail(std::string_view detail) { (void)detail; }
@@ -75,8 +80,12 @@ int PictureZoom();
 bool WaitPasses();
 
 // Platform-internal. The user closed the window: runs the program's close handler (see
-// SetCloseHandler), or ends the run when none is set.
+// SetCloseHandler), or ends the run when none is set. Once only: a later request returns.
 void RequestClose();
+// A stop signal (SIGTERM, SIGHUP, SIGINT) has arrived; ServeStopRequest then closes as the
+// window's close does. Every place that waits looks, so a signal ends the run where it waits.
+bool StopRequested();
+void ServeStopRequest();
 // Replaces the chosen display (StartPlatform uses it; tests install a display of their own).
 void InstallDisplay(std::unique_ptr<Display> display);
 

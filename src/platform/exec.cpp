@@ -461,6 +461,8 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
   };
 
   while (running) {
+    // A stop signal ends the run here, the child with it (the termination hook).
+    platform::ServeStopRequest();
     const bool output = readOutput(10);
     if (waitpid(pid, nullptr, WNOHANG) == pid) {
       g_child = -1;

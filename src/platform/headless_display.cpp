@@ -82,6 +82,7 @@ class HeadlessDisplay final : public Display {
   }
 
   void TypeNext(const Screen& screen, std::deque<std::uint8_t>& keys) {
+    ServeStopRequest();
     if (!loaded_) LoadStdin();
     while (next_ < strokes_.size() && strokes_[next_].kind == KeyStroke::Kind::Shot) {
       Shot(screen, strokes_[next_].path);

@@ -1,5 +1,6 @@
 #include "platform/keyscript.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,10 +10,13 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/display.h"
 
 namespace platform {
 
 namespace {
+
+constexpr int kStopLookMillis = 100;   // how often reading a script looks for a stop signal
 
 struct NamedKey {
   std::string_view name;
@@ -135,6 +139,11 @@ bool ReadKeyScript(int fd, std::string& script, std::string& error) {
   script.clear();
   std::array<char, 65536> block;
   for (;;) {
+    // A terminal may take long to end the script: a stop signal meanwhile ends the run.
+    ServeStopRequest();
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, kStopLookMillis);
+    if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
     const ssize_t got = read(fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,33 @@ struct Session {
   int waitDepth = 0;                // KeyWaitScopes open
   bool waitPasses = false;          // the innermost one passes in a batch
 };
+
+// The stop signals: SIGTERM, SIGHUP and SIGINT end a run as closing the window does. The
+// handler only notes the signal; the run ends at the next place that looks (every wait for a
+// key, the shell's loop, every line of a command file). Until a close handler is set (before
+// the run can end in order) and after the run is reset, a stop signal ends the process at
+// once, as it always did.
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+volatile std::sig_atomic_t StopSignal = 0;
+volatile std::sig_atomic_t StopArmed = 0;
+bool Closing = false;
+
+void OnStopSignal(int signal) {
+  if (!StopArmed) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  StopSignal = signal;
+}
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;   // the run goes on to the next place that looks
+  for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
+}
 
 // Never destroyed: the display is still needed by the termination hooks at process exit.
 Session& TheSession() {
@@ -65,6 +93,7 @@ void SecureStandardStreams() {
 }
 
 void StartPlatform(const DisplayOptions& options) {
+  InstallStopSignals();
   Session& session = TheSession();
   session.headless = options.headless;
   session.endOfRunDone = false;
@@ -92,6 +121,9 @@ void ResetPlatform() {
   Session& session = TheSession();
   session.closeHandler = nullptr;
   session.endOfRunDone = false;
+  StopArmed = 0;
+  StopSignal = 0;
+  Closing = false;
 }
 
 bool DisplayAvailable() {
@@ -119,9 +151,21 @@ void SetTitleDetail(std::string_view detail) {
   if (Session& session = TheSession(); session.display) session.display->SetTitleDetail(detail);
 }
 
-void SetCloseHandler(CloseHandler handler) { TheSession().closeHandler = handler; }
+void SetCloseHandler(CloseHandler handler) {
+  TheSession().closeHandler = handler;
+  StopArmed = handler != nullptr;
+}
+
+bool StopRequested() { return StopSignal != 0; }
+
+void ServeStopRequest() {
+  if (StopSignal != 0) RequestClose();
+}
 
 void RequestClose() {
+  // The orderly end reads no keys, but a display it closes may still look: one end is enough.
+  if (Closing) return;
+  Closing = true;
   if (CloseHandler handler = TheSession().closeHandler) {
     handler();
   } else {

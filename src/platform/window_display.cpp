@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +27,7 @@ namespace {
 
 constexpr const char* kTitle = "grapheos";
 constexpr int kMinVerticalScale = 1;
+constexpr int kStopLookMillis = 100;   // how often a wait for a key looks for a stop signal
 
 // The 4:3 width of a picture of the given height.
 int FourThirdsWidth(int height) { return (height * 4 + 1) / 3; }
@@ -48,6 +48,8 @@ bool StartVideo() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,kmsdrm" : "x11,kmsdrm",
                             SDL_HINT_OVERRIDE);
   }
+  // SIGINT and SIGTERM are the session's stop signals (SIGHUP too), not SDL's quit events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
@@ -137,10 +139,7 @@ class WindowDisplay final : public Display {
     window_ = nullptr;
     // The video subsystem stays up until the process ends. Shutting it down closes the X
     // connections, and SDL 2.26 can still have a wake-up event queued for the destroyed window
-    // on one of them: the X error that follows ends the process from inside Xlib. Only the
-    // exit report is left to write now; the terminal's Ctrl-C gets its usual meaning back.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    // on one of them: the X error that follows ends the process from inside Xlib.
   }
 
   void WaitForKeys(const Screen& screen, std::deque<std::uint8_t>& keys) override {
@@ -157,16 +156,23 @@ class WindowDisplay final : public Display {
     }
     Present(screen);
     while (keys.empty()) {
+      // A stop signal does not wake SDL: the wait looks for one now and then.
+      ServeStopRequest();
       SDL_Event event;
-      if (SDL_WaitEvent(&event) == 0) {
-        SDL_Delay(10);
-        continue;
-      }
+      if (SDL_WaitEventTimeout(&event, kStopLookMillis) == 0) continue;
       Handle(event, keys);
       while (keys.empty() && SDL_PollEvent(&event)) Handle(event, keys);
       Present(screen);
     }
     DrainEvents(keys);
+  }
+
+  void CheckClose() override {
+    if (window_ == nullptr) return;
+    // Only a close is taken now; keys and window events stay queued for the next wait.
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) RequestClose();
   }
 
   void PollKeys(const Screen& screen, std::deque<std::uint8_t>& keys, int idleMillis) override {
