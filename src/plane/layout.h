@@ -1,5 +1,8 @@
 // The screen layout: title line, drawing window and command window, and the text operations
-// through which everything writes into a window (8 x 8 cells, row first, then column).
+// through which everything writes into a window (8 x 8 cells, row first, then column). The
+// text operations tell the screen record what they put into the command window's two rows,
+// which a text screenshot of graphics mode gives; so the command window is written and
+// cleared only through them.
 #pragma once
 
 #include <string_view>

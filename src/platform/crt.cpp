@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -277,6 +278,31 @@ void Bell() {
   std::fputc(7, stdout);
   std::fflush(stdout);
   TheDisplay().Tone();
+}
+
+void ReadScreenMemory(std::span<std::uint8_t, kScreenMemoryBytes> cells, int& column, int& row) {
+  const platform::Screen& screen = TheScreen();
+  static_assert(kScreenMemoryBytes == 2 * std::tuple_size_v<decltype(screen.cells)>);
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    cells[2 * i] = screen.cells[i].ch;
+    cells[2 * i + 1] = screen.cells[i].attr;
+  }
+  column = screen.cursorColumn + 1;
+  row = screen.cursorRow + 1;
+}
+
+void WriteScreenMemory(std::span<const std::uint8_t, kScreenMemoryBytes> cells, int column,
+                       int row) {
+  platform::Screen& screen = TheScreen();
+  bool changed = false;
+  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
+    const platform::TextCell cell{cells[2 * i], cells[2 * i + 1]};
+    if (screen.cells[i].ch != cell.ch || screen.cells[i].attr != cell.attr) changed = true;
+    screen.cells[i] = cell;
+  }
+  if (changed) ++screen.textWrites;
+  screen.cursorColumn = column - 1;
+  screen.cursorRow = row - 1;
 }
 
 void UseStandardStreams() {

@@ -4,7 +4,9 @@
 // screen and that screen is in text mode, text goes to the emulated text screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,14 @@ void TextColor(int color);
 void TextBackground(int color);          // takes the low three bits
 void GetCursorShape(int& startLine, int& endLine);
 void SetCursorShape(int startLine, int endLine);
+
+// The text screen's memory: 80 x 25 cells, row by row, each a character byte then an attribute
+// byte, and the 1-based cursor. Writing it puts back exactly that (nothing goes to standard
+// output), as copying the adapter's memory did.
+inline constexpr std::size_t kScreenMemoryBytes = 4000;
+void ReadScreenMemory(std::span<std::uint8_t, kScreenMemoryBytes> cells, int& column, int& row);
+void WriteScreenMemory(std::span<const std::uint8_t, kScreenMemoryBytes> cells, int column,
+                       int row);
 
 // Line input: from the keyboard, echoed where output goes; Enter ends it.
 std::string ReadLn();

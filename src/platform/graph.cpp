@@ -61,34 +61,12 @@ const FillRows& CurrentFillRows() {
   return cache;
 }
 
-// Command-window rows: the inner viewport starts at (1, 333), columns at x = 8c + 1 inside it.
-constexpr int kPromptRowY = 333;
-constexpr int kMessageRowY = 341;
-constexpr int kCommandCellX0 = 2;
-
-void BlankCommandText() {
-  for (auto& row : platform::TheScreen().commandText) row.fill(' ');
-}
-
 }  // namespace
-
-void BlankCommandCells(int y, int x0, int x1) {
-  if (y < kPromptRowY || y > kMessageRowY + 7) return;
-  platform::Screen& screen = platform::TheScreen();
-  if (!screen.graphicsMode) return;
-  const int row = (y - kPromptRowY) / 8;
-  // Cell c spans x = 8c + 2 .. 8c + 9.
-  const int cFirst = x0 <= kCommandCellX0 + 7 ? 0 : (x0 - kCommandCellX0 - 7 + 7) / 8;
-  const int cLast = std::min(x1 < kCommandCellX0 ? -1 : (x1 - kCommandCellX0) / 8,
-                             platform::kTextColumns - 1);
-  for (int c = cFirst; c <= cLast; ++c) screen.commandText[row][c] = ' ';
-}
 
 void FillSpan(int y, int x0, int x1) {
   const FillRows& f = CurrentFillRows();
   std::memcpy(Pixels() + y * kScreenWidth + x0, f.rows[y & 7].data() + x0,
               static_cast<std::size_t>(x1 - x0 + 1));
-  BlankCommandCells(y, x0, x1);
 }
 
 void FillRect(const Rect& r) {
@@ -98,7 +76,6 @@ void FillRect(const Rect& r) {
   const auto n = static_cast<std::size_t>(r.x1 - r.x0 + 1);
   for (int y = r.y0; y <= r.y1; ++y) {
     std::memcpy(pixels + y * kScreenWidth + r.x0, f.rows[y & 7].data() + r.x0, n);
-    BlankCommandCells(y, r.x0, r.x1);
   }
 }
 
@@ -108,7 +85,6 @@ void PaintRect(const Rect& r, std::uint8_t color) {
   const auto n = static_cast<std::size_t>(r.x1 - r.x0 + 1);
   for (int y = r.y0; y <= r.y1; ++y) {
     std::memset(pixels + y * kScreenWidth + r.x0, color, n);
-    BlankCommandCells(y, r.x0, r.x1);
   }
 }
 
@@ -163,7 +139,7 @@ void EnterGraphics() {
   platform::Screen& screen = platform::TheScreen();
   screen.graphicsMode = true;
   screen.pixels.fill(0);
-  BlankCommandText();
+  platform::ClearNotedText();
   DefaultSettings();
 }
 
@@ -363,6 +339,11 @@ void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
   SetView(ViewPort{x1, y1, x2, y2, clip});
 }
 
+ViewPortType GetViewSettings() {
+  const ViewPort& v = State().view;
+  return {v.x1, v.y1, v.x2, v.y2, v.clip};
+}
+
 void ClearViewPort() { PaintRect(ViewRect(), 0); }
 
 int GetMaxX() { return kScreenWidth - 1; }
@@ -460,13 +441,6 @@ void OutTextXY(int x, int y, std::string_view text) {
   std::uint64_t colorBytes;
   std::memset(&colorBytes, color, sizeof colorBytes);
 
-  // What the command window shows as text: cells of the prompt and message rows.
-  int textRow = -1;
-  if (screen.graphicsMode && size == 1) {
-    if (ay == kPromptRowY) textRow = 0;
-    if (ay == kMessageRowY) textRow = 1;
-  }
-
   const bool rowsInside = ay >= r.y0 && ay + cell - 1 <= r.y1;
   // First character with any column inside: skip the ones left of the clip rectangle at once.
   std::int64_t first = 0;
@@ -476,11 +450,6 @@ void OutTextXY(int x, int y, std::string_view text) {
     if (cx > r.x1) break;
     const auto ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
     const std::uint8_t* glyph = platform::kFont8x8[ch];
-    if (textRow >= 0 && (cx - kCommandCellX0) % 8 == 0) {
-      const std::int64_t col = (cx - kCommandCellX0) / 8;
-      if (col >= 0 && col < platform::kTextColumns)
-        screen.commandText[textRow][static_cast<std::size_t>(col)] = static_cast<char>(ch);
-    }
     if (size == 1 && rowsInside && cx >= r.x0 && cx + 7 <= r.x1) {
       // Whole glyph visible: one masked 8-byte write per row.
       std::uint8_t* p = pixels + ay * kScreenWidth + cx;

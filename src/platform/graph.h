@@ -61,7 +61,9 @@ void ResetGraphics();
 void ResetForTest();
 
 // Viewport.
+struct ViewPortType { int x1, y1, x2, y2; bool clip; };   // absolute corners, inclusive
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
+ViewPortType GetViewSettings();
 void ClearViewPort();
 int GetMaxX();
 int GetMaxY();

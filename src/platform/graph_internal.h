@@ -74,12 +74,10 @@ inline std::uint8_t* Pixels() { return gPixels; }
 
 // Fills [x0, x1] of row y (already clipped) with the current fill pattern and colour.
 void FillSpan(int y, int x0, int x1);
-// Fills a clipped rectangle with the fill pattern, blanking the command-window text it covers.
+// Fills a clipped rectangle with the fill pattern.
 void FillRect(const Rect& r);
-// Paints a clipped rectangle in one colour (ClearViewPort), blanking command-window text.
+// Paints a clipped rectangle in one colour (ClearViewPort).
 void PaintRect(const Rect& r, std::uint8_t color);
-// Blanks the command-window text cells that row y, columns x0..x1, covers.
-void BlankCommandCells(int y, int x0, int x1);
 
 // The fill pattern bitmaps, row by row, high bit leftmost.
 extern const std::array<std::array<std::uint8_t, 8>, 12> kFillPatterns;

@@ -11,6 +11,29 @@ Screen& TheScreen() {
   return screen;
 }
 
+void NoteText(int line, int column, std::string_view text) {
+  Screen& screen = TheScreen();
+  if (!screen.graphicsMode || line < 0 || line >= kNotedLines) return;
+  auto& cells = screen.notedText[static_cast<std::size_t>(line)];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::int64_t c = std::int64_t{column} + static_cast<std::int64_t>(i);
+    if (c >= kTextColumns) break;
+    if (c >= 0) cells[static_cast<std::size_t>(c)] = text[i];
+  }
+}
+
+void NoteBlank(int line, int first, int last) {
+  Screen& screen = TheScreen();
+  if (!screen.graphicsMode || line < 0 || line >= kNotedLines) return;
+  auto& cells = screen.notedText[static_cast<std::size_t>(line)];
+  for (int c = std::max(first, 0); c <= std::min(last, kTextColumns - 1); ++c)
+    cells[static_cast<std::size_t>(c)] = ' ';
+}
+
+void ClearNotedText() {
+  for (auto& line : TheScreen().notedText) line.fill(' ');
+}
+
 void RenderScreen(const Screen& screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight> out) {
   if (screen.graphicsMode) {
     std::copy(screen.pixels.begin(), screen.pixels.end(), out.begin());

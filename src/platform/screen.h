@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace platform {
 
@@ -14,6 +15,7 @@ inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kTextCellWidth = 8;
 inline constexpr int kTextCellHeight = 14;
+inline constexpr int kNotedLines = 2;        // lines of text noted in graphics mode
 
 // The 16 standard EGA colours as 0xRRGGBB, index 0 to 15.
 inline constexpr std::array<std::uint32_t, 16> kPalette = {
@@ -34,10 +36,19 @@ struct Screen {
   int cursorStart = 11;                                        // scan lines of the text cursor
   int cursorEnd = 12;
   unsigned textWrites = 0;                                     // counts changes to the text cells
-  // In graphics mode, the characters that text output last put in the command window's two
-  // rows (prompt row, then message row), cell by cell; blanks where a row was cleared.
-  std::array<std::array<char, kTextColumns>, 2> commandText{};
+  // In graphics mode the screen holds only pixels. The system notes here, cell by cell, the
+  // text its own text operations last put on the lines it reports (blanks where it cleared
+  // them), so that a text screenshot of graphics mode can give them. Blank when graphics start.
+  std::array<std::array<char, kTextColumns>, kNotedLines> notedText{};
 };
+
+// In graphics mode: note text written on a noted line from a 0-based column on (what lies past
+// the last column is dropped), or note cells first..last of a line as blank. Ignored in text
+// mode and for lines or cells outside the record.
+void NoteText(int line, int column, std::string_view text);
+void NoteBlank(int line, int first, int last);
+// Every noted cell blank: a graphics screen starts without text.
+void ClearNotedText();
 
 // The screen the whole run draws on.
 Screen& TheScreen();

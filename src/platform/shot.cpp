@@ -111,7 +111,7 @@ bool WritePng(const Screen& screen, const std::string& path, int zoom) {
 bool WriteTextShot(const Screen& screen, const std::string& path) {
   std::string text;
   if (screen.graphicsMode) {
-    for (const auto& row : screen.commandText) AppendLine(text, row);
+    for (const auto& line : screen.notedText) AppendLine(text, line);
   } else {
     for (int row = 0; row < kTextRows; ++row) {
       std::array<std::uint8_t, kTextColumns> bytes{};

@@ -1,6 +1,7 @@
 // Screenshots of the emulated screen: an indexed PNG of the screen as shown, or its text (the
-// 25 text rows in text mode; the command window's two rows in graphics mode). Zoom 1 is the
-// 640 x 350 screen pixel for pixel; zoom N (2 to 8) is the screen at 4:3 as the window shows it.
+// 25 text rows in text mode; the lines of text the system noted in graphics mode: the command
+// window's two rows). Zoom 1 is the 640 x 350 screen pixel for pixel; zoom N (2 to 8) is the
+// screen at 4:3 as the window shows it.
 #pragma once
 
 #include <cstdint>

@@ -11,7 +11,6 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
-#include "platform/screen.h"
 #include "platform/session.h"
 #include "program/options.h"
 #include "program/program.h"
@@ -116,28 +115,16 @@ void UseStandardStreams() { crt::UseStandardStreams(); }
 void SaveTextScreen() {
   ScreenRecord* record = Program.ScreenSaveBuffer.get();
   if (!record) return;
-  const platform::Screen& screen = platform::TheScreen();
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    record->cells[2 * i] = screen.cells[i].ch;
-    record->cells[2 * i + 1] = screen.cells[i].attr;
-  }
-  record->column = static_cast<std::uint8_t>(screen.cursorColumn + 1);
-  record->row = static_cast<std::uint8_t>(screen.cursorRow + 1);
+  int column = 1, row = 1;
+  crt::ReadScreenMemory(record->cells, column, row);
+  record->column = static_cast<std::uint8_t>(column);
+  record->row = static_cast<std::uint8_t>(row);
 }
 
 void RestoreTextScreen() {
   const ScreenRecord* record = Program.ScreenSaveBuffer.get();
   if (!record) return;
-  platform::Screen& screen = platform::TheScreen();
-  bool changed = false;
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const platform::TextCell cell{record->cells[2 * i], record->cells[2 * i + 1]};
-    if (screen.cells[i].ch != cell.ch || screen.cells[i].attr != cell.attr) changed = true;
-    screen.cells[i] = cell;
-  }
-  if (changed) ++screen.textWrites;
-  screen.cursorColumn = record->column - 1;
-  screen.cursorRow = record->row - 1;
+  crt::WriteScreenMemory(record->cells, record->column, record->row);
 }
 
 void ReleaseScreenBuffer() { Program.ScreenSaveBuffer.reset(); }

@@ -261,7 +261,7 @@ TEST(ListDirectory, TooLittleMemoryLeavesTheScreenAlone) {
     unsetenv("GRAPHEOS_MAXAVAIL");
     const platform::Screen& after = platform::TheScreen();
     ASSERT_TRUE(after.graphicsMode) << maxAvail;
-    const std::string message(after.commandText[1].data(), 33);
+    const std::string message(after.notedText[1].data(), 33);
     EXPECT_EQ(message, "Insufficient memory for directory") << maxAvail;
     const int w = platform::kScreenWidth;
     // Nothing above the message row changed.

@@ -1,4 +1,4 @@
-// Bitmap text, the command window's recorded text, and image save and restore.
+// Bitmap text, and image save and restore.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +17,6 @@ using ImageTest = GraphTest;
 
 bool GlyphBit(unsigned char ch, int gx, int gy) {
   return platform::kFont8x8[ch][gy] & (0x80 >> gx);
-}
-
-std::string Row(int row) {
-  const auto& r = platform::TheScreen().commandText[static_cast<std::size_t>(row)];
-  std::string s(r.begin(), r.end());
-  return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 TEST_F(TextTest, GlyphsSitWithTheirTopLeftAtThePointAndLeaveZeroBitsAlone) {
@@ -52,57 +46,6 @@ TEST_F(TextTest, TextIsClippedPixelByPixel) {
   gfx::OutTextXY(-20, 0, "HIJK");   // the first characters lie left of the viewport
   for (int gy = 0; gy < 8; ++gy)
     for (int gx = 0; gx < 8; ++gx) EXPECT_EQ(At(4 + gx, gy) != 0, GlyphBit('K', gx, gy) && 4 + gx <= 12);
-}
-
-TEST_F(TextTest, CommandWindowTextIsRecordedByCell) {
-  gfx::SetViewPort(1, 333, 638, 348, true);
-  gfx::OutTextXY(1, 0, ">");
-  gfx::OutTextXY(9, 0, "li 2,3,6");
-  gfx::OutTextXY(1, 8, "Syntax error");
-  gfx::OutTextXY(4, 8, "x");              // not at a cell: not recorded
-  EXPECT_EQ(Row(0), ">li 2,3,6");
-  EXPECT_EQ(Row(1), "Syntax error");
-
-  // Clearing the message row as the command window does: a bar in the background colour.
-  gfx::SetFillStyle(gfx::EmptyFill, 14);
-  gfx::Bar(1, 8, 636, 15);
-  EXPECT_EQ(Row(1), "");
-  EXPECT_EQ(Row(0), ">li 2,3,6");
-  // A bar covering part of a row blanks just the cells it touches.
-  gfx::Bar(1 + 8 * 4, 1, 1 + 8 * 4 + 7, 6);
-  EXPECT_EQ(Row(0), ">li  ,3,6");
-  gfx::ClearViewPort();
-  EXPECT_EQ(Row(0), "");
-}
-
-TEST_F(TextTest, OnlyVisibleCharactersAreRecorded) {
-  gfx::SetViewPort(1, 333, 638, 348, true);
-  gfx::OutTextXY(1 + 8 * 77, 8, "abcdef");   // columns 77, 78, 79 show (79 in part)
-  EXPECT_EQ(Row(1), std::string(77, ' ') + "abc");
-  gfx::SetViewPort(1, 333, 100, 348, true);
-  gfx::OutTextXY(1 + 8 * 11, 0, "xyz");      // column 11 shows, 12 in part, 13 not at all
-  EXPECT_EQ(Row(0), std::string(11, ' ') + "xy");
-  gfx::ResetForTest();
-  EXPECT_EQ(Row(0), "");
-  EXPECT_EQ(Row(1), "");
-}
-
-TEST_F(TextTest, TextElsewhereOrInTextModeIsNotRecorded) {
-  gfx::OutTextXY(2, 300, "drawing");     // the drawing window
-  gfx::RestoreCrtMode();
-  gfx::OutTextXY(2, 333, "hidden");
-  gfx::SetGraphMode(gfx::EGAHi);
-  EXPECT_EQ(Row(0), "");
-  EXPECT_EQ(Row(1), "");
-}
-
-TEST_F(TextTest, FloodFillOverTheCommandWindowBlanksItsCells) {
-  gfx::SetViewPort(1, 333, 638, 348, true);
-  gfx::OutTextXY(1, 8, "message");
-  gfx::SetFillStyle(gfx::SolidFill, 0);
-  gfx::SetColor(15);
-  gfx::FloodFill(600, 0, 14);   // everything not 14 in the window: the text is 15, filled too
-  EXPECT_EQ(Row(1), "");
 }
 
 TEST_F(ImageTest, ImageSizeFollowsTheFourPlaneLayout) {

@@ -70,7 +70,7 @@ TEST_F(PlaneTest, ReportInkColorShowsTheDisplayName) {
   for (const auto& c : cases) {
     ClearRow(1);
     ReportInkColor(c.ink);
-    const auto& row = platform::TheScreen().commandText[1];
+    const auto& row = platform::TheScreen().notedText[1];
     const std::string shown(c.shown);
     EXPECT_EQ(std::string(row.data(), shown.size()), shown);
     EXPECT_EQ(gfx::GetColor(), StandardColor);

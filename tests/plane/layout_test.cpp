@@ -58,9 +58,9 @@ TEST_F(PlaneTest, MessagesGoToTheMessageRow) {
   DrawFrames();
   SelectCommandWindow();
   WriteAt(1, 0, "Hello");
-  EXPECT_EQ(std::string(platform::TheScreen().commandText[1].data(), 5), "Hello");
+  EXPECT_EQ(std::string(platform::TheScreen().notedText[1].data(), 5), "Hello");
   ShowMessage("Bye");
-  EXPECT_EQ(std::string(platform::TheScreen().commandText[1].data(), 5), "Bye  ");
+  EXPECT_EQ(std::string(platform::TheScreen().notedText[1].data(), 5), "Bye  ");
   ClearRow(1);
   // The message row is blank; the frame at y = 349 and the viewport's edge columns stay.
   for (int x = 2; x <= 637; ++x)
@@ -86,6 +86,55 @@ TEST_F(PlaneTest, CursorBlockCoversCellRowsOneToSix) {
       const bool inside = x >= 10 && x <= 17 && y >= 334 && y <= 339;
       EXPECT_EQ(Absolute(x, y), inside ? kYellow : 0) << x << "," << y;
     }
+}
+
+std::string Noted(int line) {
+  const auto& cells = platform::TheScreen().notedText[static_cast<std::size_t>(line)];
+  const std::string text(cells.begin(), cells.end());
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The command window's two rows as the text screenshot of graphics mode gives them: what the
+// text operations last wrote there, cell by cell, blanks where they cleared.
+TEST_F(PlaneTest, CommandWindowTextIsNotedByCell) {
+  SelectCommandWindow();
+  WriteAt(0, 0, ">");
+  WriteAt(0, 1, "li 2,3,6");
+  WriteAt(1, 0, "Syntax error");
+  EXPECT_EQ(Noted(0), ">li 2,3,6");
+  EXPECT_EQ(Noted(1), "Syntax error");
+  ClearRow(1);
+  EXPECT_EQ(Noted(1), "");
+  EXPECT_EQ(Noted(0), ">li 2,3,6");
+  DrawCursorBlock(0, 4);   // the cursor block blanks just its cell
+  EXPECT_EQ(Noted(0), ">li  ,3,6");
+  ShowMessage("Bye");
+  EXPECT_EQ(Noted(1), "Bye");
+  WriteAt(1, 77, "abcdef");   // columns 77, 78, 79 show (79 in part)
+  EXPECT_EQ(Noted(1), "Bye" + std::string(74, ' ') + "abc");
+  ClearRow(0);
+  EXPECT_EQ(Noted(0), "");
+}
+
+TEST_F(PlaneTest, TextElsewhereOrInTextModeIsNotNoted) {
+  SelectDrawingWindow();
+  for (int row = 0; row <= 39; ++row) WriteAt(row, 0, "drawing");
+  ClearRow(39);
+  SelectCommandWindow();
+  WriteAt(1, 0, "kept");
+  SelectDrawingWindow();
+  ClearRow(39);   // the drawing window's last row lies above the command window
+  EXPECT_EQ(Noted(0), "");
+  EXPECT_EQ(Noted(1), "kept");
+  gfx::RestoreCrtMode();
+  SelectCommandWindow();
+  WriteAt(0, 0, "hidden");
+  ClearRow(1);
+  EXPECT_EQ(Noted(0), "");
+  EXPECT_EQ(Noted(1), "kept");
+  gfx::SetGraphMode(gfx::EGAHi);   // a graphics screen starts without text
+  EXPECT_EQ(Noted(0), "");
+  EXPECT_EQ(Noted(1), "");
 }
 
 using LayoutDeathTest = PlaneTest;

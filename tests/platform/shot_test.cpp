@@ -47,11 +47,11 @@ TEST(Shot, TextModeGivesTheTwentyFiveRowsAsUtf8) {
 TEST(Shot, GraphicsModeGivesTheCommandWindowRows) {
   auto screen = std::make_unique<Screen>();
   screen->graphicsMode = true;
-  for (auto& row : screen->commandText) row.fill(' ');
+  for (auto& row : screen->notedText) row.fill(' ');
   const std::string prompt = ">li 2,3,6";
   const std::string message = "Line: y = 2 - 0.6667x";
-  std::copy(prompt.begin(), prompt.end(), screen->commandText[0].begin());
-  std::copy(message.begin(), message.end(), screen->commandText[1].begin());
+  std::copy(prompt.begin(), prompt.end(), screen->notedText[0].begin());
+  std::copy(message.begin(), message.end(), screen->notedText[1].begin());
   const std::string path = testsupport::MakeTempDir() + "/s.TXT";
   ASSERT_TRUE(platform::WriteShot(*screen, path));
   EXPECT_EQ(testsupport::ReadFile(path), prompt + "\n" + message + "\n");
