@@ -3,11 +3,12 @@
 #include <string>
 
 #include "command/command.h"
+#include "plane/layout.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/session.h"
-#include "plane/layout.h"
 #include "program/program.h"
 #include "program/shared.h"
 #include "program/state.h"
@@ -16,14 +17,8 @@ namespace grapheos {
 
 namespace {
 
-// Key codes the editor knows.
-enum Key : std::uint8_t {
-  kCtrlC = 3, kBackspace = 8, kEnter = 13, kEsc = 27, kLastPrintable = 254,
-};
-// Extended keys (second code after 0).
-enum ExtendedKey : std::uint8_t {
-  kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kDel = 83,
-};
+// The highest code the editor takes as a typed character.
+constexpr std::uint8_t kLastPrintable = 254;
 
 // The width the line must fit in: the command window's frame, in screen pixels.
 constexpr int kEditWidth = CommandWindowRect.x2 - CommandWindowRect.x1;
@@ -71,11 +66,11 @@ Text EditCommandLine(Text recallLine) {
     if (key == 0) {
       if (!crt::KeyPressed()) continue;   // a lone prefix is ignored without a sound
       switch (crt::ReadKey()) {
-        case kHome:
+        case crt::kHome:
           cursor = 1;
           Redraw(line, cursor);
           break;
-        case kUp:
+        case crt::kUp:
           if (recallLine.empty()) {
             Beep();
           } else {
@@ -84,7 +79,7 @@ Text EditCommandLine(Text recallLine) {
             Redraw(line, cursor);
           }
           break;
-        case kLeft:
+        case crt::kLeft:
           if (cursor > 1) {
             --cursor;
             Redraw(line, cursor);
@@ -92,7 +87,7 @@ Text EditCommandLine(Text recallLine) {
             Beep();
           }
           break;
-        case kRight:
+        case crt::kRight:
           if ((cursor + 2) * 8 < kEditWidth && cursor <= length) {
             ++cursor;
             Redraw(line, cursor);
@@ -100,11 +95,11 @@ Text EditCommandLine(Text recallLine) {
             Beep();
           }
           break;
-        case kEnd:
+        case crt::kEnd:
           cursor = length + 1;
           Redraw(line, cursor);
           break;
-        case kDel:
+        case crt::kDel:
           if (cursor <= length) line.erase(cursor - 1, 1);
           Redraw(line, cursor);
           break;
@@ -113,7 +108,7 @@ Text EditCommandLine(Text recallLine) {
       }
       continue;
     }
-    if (key == kEnter) return line;
+    if (key == crt::kEnter) return line;
     if (key >= 32 && key <= kLastPrintable) {
       if ((length + 3) * 8 > kEditWidth) {
         Beep();
@@ -122,7 +117,7 @@ Text EditCommandLine(Text recallLine) {
         ++cursor;
         Redraw(line, cursor);
       }
-    } else if (key == kBackspace) {
+    } else if (key == crt::kBackspace) {
       if (cursor > 1) {
         line.erase(cursor - 2, 1);
         --cursor;
@@ -130,7 +125,7 @@ Text EditCommandLine(Text recallLine) {
       } else {
         Beep();
       }
-    } else if (key == kEsc) {
+    } else if (key == crt::kEsc) {
       // The erased line stays within reach of Up for the rest of this edit.
       if (line.empty()) {
         Beep();
@@ -140,7 +135,7 @@ Text EditCommandLine(Text recallLine) {
       line.clear();
       cursor = 1;
       ShowEmptyPrompt();
-    } else if (key == kCtrlC) {
+    } else if (key == crt::kCtrlC) {
       ShowMessage("Use quit or exit to leave the program");
       Beep();
     } else {

@@ -1,26 +1,21 @@
 // The two help pages, shown in the drawing window over a saved copy of the drawing.
 #include <cstdint>
-#include <new>
 #include <vector>
 
 #include "command/command.h"
+#include "dosutil/dosutil.h"
+#include "plane/layout.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/session.h"
-#include "plane/layout.h"
 #include "program/shared.h"
 #include "program/state.h"
 
 namespace grapheos {
 
 namespace {
-
-constexpr std::uint8_t kEscKey = 27;
-
-// The drawing window is saved in two halves, each within the size of the screen's upper half.
-constexpr int kUpperTop = DrawingWindowRect.y1;
-constexpr int kLowerTop = DrawingWindowRect.y2 / 2 + 1;
 
 void WritePage(const std::vector<HelpLine>& page) {
   gfx::ClearViewPort();
@@ -33,7 +28,7 @@ bool WaitForPageKey() {
     while (!crt::KeyPressed()) {
     }
     const std::uint8_t key = crt::ReadKey();
-    if (key == kEscKey) return true;
+    if (key == crt::kEsc) return true;
     if (key != 0) return false;
     if (crt::KeyPressed()) {
       crt::ReadKey();
@@ -119,22 +114,7 @@ const std::vector<HelpLine>& HelpPage2() {
 void ShowHelp() {
   // Save the drawing window when memory allows; a buffer that cannot be had means the help is
   // shown without saving, never with half a copy.
-  const std::uint32_t size = gfx::ImageSize(ScreenRect.x1, ScreenRect.y1, ScreenRect.x2, 174);
-  std::vector<std::uint8_t> upper, lower;
-  bool saved = false;
-  if (std::uint64_t{dos::MaxAvail()} + 8192 > 2 * std::uint64_t{size}) {
-    gfx::SetViewPort(ScreenRect.x1, ScreenRect.y1, ScreenRect.x2, ScreenRect.y2, true);
-    try {
-      upper.reserve(size);
-      lower.reserve(size);
-      gfx::GetImage(0, kUpperTop, 639, kLowerTop - 1, upper);
-      gfx::GetImage(0, kLowerTop, 639, DrawingWindowRect.y2, lower);
-      saved = true;
-    } catch (const std::bad_alloc&) {
-      upper = {};
-      lower = {};
-    }
-  }
+  if (PictureMemoryAvailable()) SavePicture();
 
   SelectCommandWindow();
   ClearRow(0);
@@ -155,11 +135,7 @@ void ShowHelp() {
   }
 
   gfx::ClearViewPort();
-  if (saved) {
-    gfx::SetViewPort(ScreenRect.x1, ScreenRect.y1, ScreenRect.x2, ScreenRect.y2, true);
-    gfx::PutImage(0, kUpperTop, upper, gfx::NormalPut);
-    gfx::PutImage(0, kLowerTop, lower, gfx::NormalPut);
-  }
+  PutBackPicture();
   SelectCommandWindow();
 }
 

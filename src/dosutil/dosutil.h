@@ -13,7 +13,8 @@ namespace grapheos {
 // Picture of the drawing window, saved while a command leaves graphics.
 bool PictureMemoryAvailable();
 bool SavePicture();       // false when a buffer cannot be had (nothing saved)
-void RestorePicture();
+void RestorePicture();    // graphics again, the saved picture put back, the frames redrawn
+void PutBackPicture();    // the saved halves back in their places, then freed (help keeps graphics)
 // The utilities' state as a process finds it (for a new run): no picture kept.
 void ResetDosUtilState();
 

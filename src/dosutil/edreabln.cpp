@@ -5,6 +5,7 @@
 #include "dosutil/dosutil.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "program/program.h"
 #include "program/shared.h"
 
@@ -12,13 +13,6 @@ namespace grapheos {
 
 namespace {
 
-// Key codes as the console delivers them; an extended key is kExtended, then its scan code.
-enum Key : std::uint8_t {
-  kExtended = 0, kBreak = 3, kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27,
-};
-enum ScanCode : std::uint8_t {
-  kHome = 71, kUp = 72, kLeft = 75, kRight = 77, kEnd = 79, kIns = 82, kDel = 83,
-};
 
 // The first scan line of the tall cursor that marks insert mode.
 constexpr int kInsertCursorStart = 3;
@@ -132,16 +126,16 @@ struct LineEditor {
 
   void ExtendedKey(std::uint8_t code) {
     switch (code) {
-      case kHome: cursorColumn = startColumn; break;
-      case kEnd: cursorColumn = startColumn + TextLength(); break;
-      case kLeft:
+      case crt::kHome: cursorColumn = startColumn; break;
+      case crt::kEnd: cursorColumn = startColumn + TextLength(); break;
+      case crt::kLeft:
         if (cursorColumn > startColumn) --cursorColumn;
         break;
-      case kRight:
+      case crt::kRight:
         if (cursorColumn < width && cursorColumn < startColumn + TextLength()) ++cursorColumn;
         break;
-      case kUp: Recall(); break;
-      case kIns:
+      case crt::kUp: Recall(); break;
+      case crt::kIns:
         insertMode = !insertMode;
         if (insertMode) {
           SetCursorShape(kInsertCursorStart, saved.end);
@@ -149,7 +143,7 @@ struct LineEditor {
           SetCursorShape(saved.start, saved.end);
         }
         break;
-      case kDel:
+      case crt::kDel:
         DeleteUnderCursor();
         lastEdited = text;
         break;
@@ -187,16 +181,16 @@ EditResult EDREABLN(std::string_view prompt, std::string_view recall, int width)
       continue;
     }
     switch (key) {
-      case kEnter: done = true; break;
-      case kEsc: ed.Escape(); break;
-      case kBackspace:
+      case crt::kEnter: done = true; break;
+      case crt::kEsc: ed.Escape(); break;
+      case crt::kBackspace:
         ed.DeleteBeforeCursor();
         ed.lastEdited = ed.text;
         break;
-      case kBreak:
+      case crt::kCtrlC:
         SetCursorShape(ed.saved.start, ed.saved.end);
         return EditResult{Text(), true};
-      case kExtended:
+      case crt::kExtended:
         // A lone prefix with nothing behind it does nothing.
         if (crt::KeyPressed()) ed.ExtendedKey(crt::ReadKey());
         break;
@@ -214,14 +208,14 @@ void ConfirmAbort(Real startTime) {
   crt::WriteLn("Press TAB to confirm, any other key to cancel");
   FlushKeyboard();
   const std::uint8_t key = crt::ReadKey();
-  if (key == kTab) {
+  if (key == crt::kTab) {
     // The window goes when the process ends; the report goes where the user still sees it.
     crt::UseStandardStreams();
     WriteExitReport(startTime);
     crt::WriteLn();
     dos::Halt(0);
   }
-  if (key == kExtended) crt::ReadKey();
+  if (key == crt::kExtended) crt::ReadKey();
 }
 
 }  // namespace grapheos

@@ -56,14 +56,18 @@ bool SavePicture() {
   return true;
 }
 
-void RestorePicture() {
-  gfx::SetGraphMode(gfx::EGAHi);
-  gfx::SetViewPort(ScreenRect.x1, ScreenRect.y1, ScreenRect.x2, ScreenRect.y2, true);
+void PutBackPicture() {
   if (PictureSaved) {
+    gfx::SetViewPort(ScreenRect.x1, ScreenRect.y1, ScreenRect.x2, ScreenRect.y2, true);
     gfx::PutImage(0, DrawingWindowRect.y1, UpperPicture, gfx::NormalPut);
     gfx::PutImage(0, kSplitRow + 1, LowerPicture, gfx::NormalPut);
   }
   FreePicture();
+}
+
+void RestorePicture() {
+  gfx::SetGraphMode(gfx::EGAHi);
+  PutBackPicture();
   DrawFrames();
   SelectCommandWindow();
 }

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+
 #include <unordered_map>
 
 namespace platform {
@@ -53,6 +55,12 @@ bool DecodeUtf8(std::string_view text, std::size_t& pos, std::uint32_t& codePoin
   codePoint = cp;
   pos += extra + 1;
   return true;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char p, char q) { return lower(p) == lower(q); });
 }
 
 }  // namespace platform

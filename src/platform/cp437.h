@@ -55,4 +55,7 @@ void AppendUtf8(std::string& out, std::uint32_t codePoint);
 // bytes there are not UTF-8.
 bool DecodeUtf8(std::string_view text, std::size_t& pos, std::uint32_t& codePoint);
 
+// Equal but for letter case, as DOS compares names: only A to Z fold, whatever the locale.
+bool SameNoCase(std::string_view a, std::string_view b);
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 #include "platform/display.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace crt {
@@ -254,12 +255,12 @@ std::string ReadLn() {
   }
   for (;;) {
     const std::uint8_t key = ReadKey();
-    if (key == 13) break;
+    if (key == kEnter) break;
     if (key == 0) {  // an extended key means nothing to line input
       if (KeyPressed()) ReadKey();
       continue;
     }
-    if (key == 8) {
+    if (key == kBackspace) {
       if (!line.empty()) {
         line.pop_back();
         Write("\b \b");

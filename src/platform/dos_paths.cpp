@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
 
 namespace dos {
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -54,7 +45,7 @@ bool FindNoCase(const std::string& directory, std::string_view name, std::string
   bool any = false;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view candidate = entry->d_name;
-    if (!SameNoCase(candidate, name)) continue;
+    if (!platform::SameNoCase(candidate, name)) continue;
     if (!any || candidate < found) found = std::string(candidate);
     any = true;
   }
@@ -69,7 +60,8 @@ bool MatchMask(std::string_view mask, std::string_view name) {
     if (m < mask.size() && mask[m] == '*') {
       starM = m++;
       starN = n;
-    } else if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+    } else if (m < mask.size() &&
+               (mask[m] == '?' || platform::SameNoCase(mask.substr(m, 1), name.substr(n, 1)))) {
       ++m;
       ++n;
     } else if (starM != std::string_view::npos) {

@@ -24,6 +24,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 
 namespace dos {
@@ -246,8 +247,8 @@ class Terminal {
 void SendKey(int fd, std::uint8_t key) {
   std::string bytes;
   switch (key) {
-    case 13: bytes = "\r"; break;
-    case 8: bytes = "\x7f"; break;
+    case crt::kEnter: bytes = "\r"; break;
+    case crt::kBackspace: bytes = "\x7f"; break;
     default:
       if (key < 0x20) bytes = std::string(1, static_cast<char>(key));   // Esc, Tab, Ctrl-C, ...
       else platform::AppendUtf8(bytes, platform::kCp437ToUnicode[key]);
@@ -257,19 +258,19 @@ void SendKey(int fd, std::uint8_t key) {
 
 void SendExtendedKey(Terminal& terminal, std::uint8_t scan) {
   switch (scan) {
-    case 71: terminal.Key(VTERM_KEY_HOME); break;
-    case 72: terminal.Key(VTERM_KEY_UP); break;
-    case 73: terminal.Key(VTERM_KEY_PAGEUP); break;
-    case 75: terminal.Key(VTERM_KEY_LEFT); break;
-    case 77: terminal.Key(VTERM_KEY_RIGHT); break;
-    case 79: terminal.Key(VTERM_KEY_END); break;
-    case 80: terminal.Key(VTERM_KEY_DOWN); break;
-    case 81: terminal.Key(VTERM_KEY_PAGEDOWN); break;
-    case 82: terminal.Key(VTERM_KEY_INS); break;
-    case 83: terminal.Key(VTERM_KEY_DEL); break;
+    case crt::kHome: terminal.Key(VTERM_KEY_HOME); break;
+    case crt::kUp: terminal.Key(VTERM_KEY_UP); break;
+    case crt::kPgUp: terminal.Key(VTERM_KEY_PAGEUP); break;
+    case crt::kLeft: terminal.Key(VTERM_KEY_LEFT); break;
+    case crt::kRight: terminal.Key(VTERM_KEY_RIGHT); break;
+    case crt::kEnd: terminal.Key(VTERM_KEY_END); break;
+    case crt::kDown: terminal.Key(VTERM_KEY_DOWN); break;
+    case crt::kPgDn: terminal.Key(VTERM_KEY_PAGEDOWN); break;
+    case crt::kIns: terminal.Key(VTERM_KEY_INS); break;
+    case crt::kDel: terminal.Key(VTERM_KEY_DEL); break;
     default:
-      if (scan >= 59 && scan <= 68)
-        terminal.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan - 58)));
+      if (scan >= crt::kF1 && scan <= crt::kF10)
+        terminal.Key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(scan - crt::kF1 + 1)));
       break;   // keys a terminal has no sequence for are not sent
   }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/graph_internal.h"
@@ -153,38 +154,10 @@ LeftGraphics& Left() {
   return left;
 }
 
-// Adapter names as detection reports them, with the mode each would start in.
-struct AdapterRow {
-  const char* name;
-  int driver;
-  int mode;
-};
-constexpr AdapterRow kAdapters[] = {
-    {"NO GRAPHICS", grNotDetected, 0},
-    {"CGA", CGA, 4},
-    {"MCGA", MCGA, 5},
-    {"EGA", EGA, EGAHi},
-    {"EGA64", EGA64, 1},
-    {"EGAMono", EGAMono, 3},
-    {"IBM8514", IBM8514, 1},
-    {"HercMono", HercMono, 0},
-    {"ATT400", ATT400, 5},
-    {"VGA", VGA, 2},
-    {"PC3270", PC3270, 0},
-};
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
-           return std::tolower(static_cast<unsigned char>(p)) ==
-                  std::tolower(static_cast<unsigned char>(q));
-         });
-}
-
 // GRAPHEOS_ADAPTER: an adapter name or a driver code; anything else is an unknown adapter.
 int AdapterFromHook(std::string_view text) {
-  for (const AdapterRow& row : kAdapters)
-    if (SameNoCase(text, row.name)) return row.driver;
+  for (const AdapterInfo& row : kAdapters)
+    if (platform::SameNoCase(text, row.name)) return row.driver;
   int code = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
   if (ec == std::errc() && end == text.data() + text.size()) return code;
@@ -202,7 +175,7 @@ void DetectGraph(int& driver, int& mode) {
   else
     driver = platform::DisplayAvailable() ? int{VGA} : int{grNotDetected};
   mode = 0;
-  for (const AdapterRow& row : kAdapters)
+  for (const AdapterInfo& row : kAdapters)
     if (row.driver == driver) mode = row.mode;
 }
 

@@ -22,11 +22,25 @@ enum DriverCode : int {
 inline constexpr int EGAHi = 1;   // 640 x 350, 16 colours
 
 // Result codes (GraphResult).
+// The adapters detection reports: the name, the driver code and the mode each would start in.
+struct AdapterInfo {
+  std::string_view name;
+  int driver;
+  int mode;
+};
+
 enum GraphError : int {
   grOk = 0, grNoInitGraph = -1, grNotDetected = -2, grFileNotFound = -3, grInvalidDriver = -4,
   grNoLoadMem = -5, grNoScanMem = -6, grNoFloodMem = -7, grFontNotFound = -8,
   grNoFontMem = -9, grInvalidMode = -10, grError = -11, grIOerror = -12,
   grInvalidFont = -13, grInvalidFontNum = -14,
+};
+
+inline constexpr AdapterInfo kAdapters[] = {
+    {"NO GRAPHICS", grNotDetected, 0}, {"CGA", CGA, 4},         {"MCGA", MCGA, 5},
+    {"EGA", EGA, EGAHi},               {"EGA64", EGA64, 1},     {"EGAMono", EGAMono, 3},
+    {"IBM8514", IBM8514, 1},           {"HercMono", HercMono, 0}, {"ATT400", ATT400, 5},
+    {"VGA", VGA, 2},                   {"PC3270", PC3270, 0},
 };
 
 enum LineStyle : int { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };

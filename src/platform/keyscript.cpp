@@ -11,41 +11,13 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 
 namespace platform {
 
 namespace {
 
 constexpr int kStopLookMillis = 100;   // how often reading a script looks for a stop signal
-
-struct NamedKey {
-  std::string_view name;
-  std::uint8_t first;   // 0 for an extended key
-  std::uint8_t second;  // the scan code of an extended key
-};
-
-// The keys a script names, with the DOS codes the keyboard gives for them.
-constexpr std::array<NamedKey, 26> kNamedKeys = {{
-    {"Enter", 13, 0},     {"Esc", 27, 0},     {"Tab", 9, 0},
-    {"Backspace", 8, 0},  {"Ctrl-C", 3, 0},   {"Ctrl-Break", 3, 0},
-    {"Home", 0, 71},      {"Up", 0, 72},      {"PgUp", 0, 73},
-    {"Left", 0, 75},      {"Right", 0, 77},   {"End", 0, 79},
-    {"Down", 0, 80},      {"PgDn", 0, 81},    {"Ins", 0, 82},
-    {"Del", 0, 83},       {"F1", 0, 59},      {"F2", 0, 60},
-    {"F3", 0, 61},        {"F4", 0, 62},      {"F5", 0, 63},
-    {"F6", 0, 64},        {"F7", 0, 65},      {"F8", 0, 66},
-    {"F9", 0, 67},        {"F10", 0, 68},
-}};
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
 
 KeyStroke Typed(std::uint8_t code) { return {KeyStroke::Kind::Keys, {code}, {}}; }
 
@@ -74,9 +46,9 @@ bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::s
     strokes.push_back({KeyStroke::Kind::Prefix, {0}, {}});
     return true;
   }
-  for (const NamedKey& key : kNamedKeys) {
+  for (const crt::NamedKey& key : crt::kNamedKeys) {
     if (!SameNoCase(inner, key.name)) continue;
-    if (key.first == 0) {
+    if (key.first == crt::kExtended) {
       strokes.push_back({KeyStroke::Kind::Keys, {0, key.second}, {}});
     } else {
       strokes.push_back(Typed(key.first));
@@ -113,7 +85,7 @@ bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
     }
     if (c == '\r' || c == '\n') {
       // A line end of a keys file is Enter, whether it is LF, CR LF or CR.
-      strokes.push_back(Typed(13));
+      strokes.push_back(Typed(crt::kEnter));
       pos += (c == '\r' && pos + 1 < script.size() && script[pos + 1] == '\n') ? 2 : 1;
       continue;
     }

@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/shot.h"
 
 namespace platform {
@@ -67,15 +68,20 @@ struct ExtendedKey {
   std::uint8_t scan;
 };
 constexpr std::array<ExtendedKey, 20> kExtendedKeys = {{
-    {SDLK_HOME, 71}, {SDLK_UP, 72}, {SDLK_PAGEUP, 73}, {SDLK_LEFT, 75}, {SDLK_RIGHT, 77},
-    {SDLK_END, 79}, {SDLK_DOWN, 80}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59}, {SDLK_F2, 60}, {SDLK_F3, 61}, {SDLK_F4, 62}, {SDLK_F5, 63},
-    {SDLK_F6, 64}, {SDLK_F7, 65}, {SDLK_F8, 66}, {SDLK_F9, 67}, {SDLK_F10, 68},
+    {SDLK_HOME, crt::kHome}, {SDLK_UP, crt::kUp}, {SDLK_PAGEUP, crt::kPgUp},
+    {SDLK_LEFT, crt::kLeft}, {SDLK_RIGHT, crt::kRight}, {SDLK_END, crt::kEnd},
+    {SDLK_DOWN, crt::kDown}, {SDLK_PAGEDOWN, crt::kPgDn}, {SDLK_INSERT, crt::kIns},
+    {SDLK_DELETE, crt::kDel}, {SDLK_F1, crt::kF1}, {SDLK_F2, crt::kF1 + 1},
+    {SDLK_F3, crt::kF1 + 2}, {SDLK_F4, crt::kF1 + 3}, {SDLK_F5, crt::kF1 + 4},
+    {SDLK_F6, crt::kF1 + 5}, {SDLK_F7, crt::kF1 + 6}, {SDLK_F8, crt::kF1 + 7},
+    {SDLK_F9, crt::kF1 + 8}, {SDLK_F10, crt::kF10},
 }};
 // The keypad with Num Lock off: the same keys as the grey ones.
 constexpr std::array<ExtendedKey, 10> kKeypadKeys = {{
-    {SDLK_KP_7, 71}, {SDLK_KP_8, 72}, {SDLK_KP_9, 73}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},
-    {SDLK_KP_1, 79}, {SDLK_KP_2, 80}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+    {SDLK_KP_7, crt::kHome}, {SDLK_KP_8, crt::kUp}, {SDLK_KP_9, crt::kPgUp},
+    {SDLK_KP_4, crt::kLeft}, {SDLK_KP_6, crt::kRight}, {SDLK_KP_1, crt::kEnd},
+    {SDLK_KP_2, crt::kDown}, {SDLK_KP_3, crt::kPgDn}, {SDLK_KP_0, crt::kIns},
+    {SDLK_KP_PERIOD, crt::kDel},
 }};
 
 class WindowDisplay final : public Display {
@@ -151,7 +157,7 @@ class WindowDisplay final : public Display {
     if (window_ == nullptr) {   // no window: the keyboard is the terminal's
       const int c = std::getchar();
       if (c == EOF) RequestClose();
-      keys.push_back(static_cast<std::uint8_t>(c == '\n' ? 13 : c));
+      keys.push_back(c == '\n' ? crt::kEnter : static_cast<std::uint8_t>(c));
       return;
     }
     Present(screen);
@@ -357,12 +363,12 @@ class WindowDisplay final : public Display {
     }
     switch (key) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: keys.push_back(13); return;
-      case SDLK_ESCAPE: keys.push_back(27); return;
-      case SDLK_BACKSPACE: keys.push_back(8); return;
-      case SDLK_TAB: keys.push_back(9); return;
+      case SDLK_KP_ENTER: keys.push_back(crt::kEnter); return;
+      case SDLK_ESCAPE: keys.push_back(crt::kEsc); return;
+      case SDLK_BACKSPACE: keys.push_back(crt::kBackspace); return;
+      case SDLK_TAB: keys.push_back(crt::kTab); return;
       case SDLK_PAUSE:
-        if (ctrl) keys.push_back(3);   // Ctrl-Break
+        if (ctrl) keys.push_back(crt::kCtrlC);   // Ctrl-Break
         return;
       default: break;
     }
@@ -373,7 +379,7 @@ class WindowDisplay final : public Display {
     }
     for (const ExtendedKey& e : kExtendedKeys) {
       if (e.key == key) {
-        keys.push_back(0);
+        keys.push_back(crt::kExtended);
         keys.push_back(e.scan);
         return;
       }
@@ -382,7 +388,7 @@ class WindowDisplay final : public Display {
     if ((keysym.mod & KMOD_NUM) == 0 || shift) {
       for (const ExtendedKey& e : kKeypadKeys) {
         if (e.key == key) {
-          keys.push_back(0);
+          keys.push_back(crt::kExtended);
           keys.push_back(e.scan);
           return;
         }

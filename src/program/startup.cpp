@@ -29,36 +29,13 @@ constexpr std::string_view kDefaultRecordingFile = "tmp.drw";
 // The screen record and a margin for the run: the largest free block must exceed this.
 constexpr std::uint32_t kMemoryMargin = 4002 + 8192;
 
-struct AdapterRow {
-  int code;
-  std::string_view name;
-  bool accepted;
-};
-
-// Detection codes of the graphics layer; only adapters that show 16-colour EGA are accepted.
-constexpr std::array<AdapterRow, 11> kAdapters = {{
-    {-2, "NO GRAPHICS", false},
-    {gfx::CGA, "CGA", false},
-    {gfx::MCGA, "MCGA", false},
-    {gfx::EGA, "EGA", true},
-    {gfx::EGA64, "EGA64", true},
-    {gfx::EGAMono, "EGAMono", false},
-    {gfx::IBM8514, "IBM8514", true},
-    {gfx::HercMono, "HercMono", false},
-    {gfx::ATT400, "ATT400", false},
-    {gfx::VGA, "VGA", true},
-    {gfx::PC3270, "PC3270", false},
-}};
+// The adapters, by the names detection gives, that show the 16-colour EGA screen the system
+// needs.
+constexpr std::array<std::string_view, 4> kAcceptedAdapters = {"EGA", "EGA64", "IBM8514", "VGA"};
 
 // The hook that was in place before ours; ours hands over to it.
 dos::ExitProc SavedExitHook = nullptr;
 
-bool IsAcceptedAdapter(std::string_view name) {
-  for (const AdapterRow& row : kAdapters) {
-    if (row.name == name) return row.accepted;
-  }
-  return false;
-}
 
 // Closing the window (or a signal) ends the run as quit does.
 void EndOnWindowClose() { FinishRun(0); }
@@ -146,15 +123,17 @@ Text AdapterName() {
   int driver = gfx::Detect;
   int mode = 0;
   gfx::DetectGraph(driver, mode);
-  for (const AdapterRow& row : kAdapters) {
-    if (row.code == driver) return Text(row.name);
+  for (const gfx::AdapterInfo& row : gfx::kAdapters) {
+    if (row.driver == driver) return Text(row.name);
   }
   return "ERROR";
 }
 
 void CheckAdapter() {
   const Text name = AdapterName();
-  if (IsAcceptedAdapter(name)) return;
+  for (std::string_view accepted : kAcceptedAdapters) {
+    if (name == accepted) return;
+  }
   UseStandardStreams();
   WriteBanner("GRAPHEOS", kVersionText, kVersionDate);
   crt::WriteLn(EmailLine());
