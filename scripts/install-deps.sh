@@ -2,7 +2,7 @@
 # Installs the Debian packages grapheos needs to build, run and test, when they are missing.
 set -euo pipefail
 packages=(g++ cmake pkg-config libsdl2-dev libvterm-dev libpng-dev libcairo2-dev zlib1g-dev console-setup-linux poppler-utils
-          googletest libgtest-dev libbenchmark-dev xvfb xdotool imagemagick hyperfine jq time valgrind)
+          googletest libgtest-dev libbenchmark-dev dpkg-dev lintian xvfb xdotool imagemagick hyperfine jq time valgrind)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

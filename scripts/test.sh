@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # Tests that start a window or a shell must leave nothing behind in the user's home.
-export HOME="$(mktemp -d)" HISTFILE=/dev/null MESA_SHADER_CACHE_DISABLE=true
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" HISTFILE=/dev/null MESA_SHADER_CACHE_DISABLE=true
 for preset in default sanitize; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null

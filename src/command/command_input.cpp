@@ -53,6 +53,8 @@ void Redraw(const Text& line, int cursor) {
 }  // namespace
 
 Text EditCommandLine(Text recallLine) {
+  // The prompt: a save of a watched file restarts the run at once here.
+  const platform::KeyWaitScope wait(platform::KeyWait::Prompt, false);
   Text line;
   int cursor = 1;   // 1-based position of the next character
   SelectCommandWindow();

@@ -319,7 +319,7 @@ void Reject(CommandLoop& loop, std::string_view message) {
   if (!Program.CommandFileActive) loop.runFileActive = false;
   message = message.substr(0, kTextLimit);
   if (!RunFile.empty() && RunFileThenQuit) EndBatchRun(where + Text(message));
-  if (fromRunFile) std::cerr << where << message << std::endl;
+  if (fromRunFile && platform::Watching()) std::cerr << where << message << std::endl;
 }
 
 void Dispatch(CommandLoop& loop, const TokenArray& tokens, int tokenCount,
@@ -395,6 +395,8 @@ void RunCommandLoop() {
     }
     Dispatch(loop, tokens, tokenCount, values);
     if (loop.leave) return;
+    // A watched file saved during the command: the run starts afresh now that it has ended.
+    platform::RestartIfSaved();
   }
 }
 

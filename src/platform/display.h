@@ -78,6 +78,11 @@ int PictureZoom();
 // Platform-internal. True while the system is in a wait that a batch passes (a pause or help
 // page of a command file, with passPauses on): the display then gives a key by itself.
 bool WaitPasses();
+// Platform-internal. --watch: true when the watched file has been saved since the run began.
+bool WatchedFileSaved();
+// Platform-internal. Throws RunRestart when the watched file has been saved and the system
+// waits at the prompt or in a pause (any other wait restarts when its command ends).
+void RestartIfSavedInWait();
 
 // Platform-internal. The user closed the window: runs the program's close handler (see
 // SetCloseHandler), or ends the run when none is set. Once only: a later request returns.

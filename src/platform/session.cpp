@@ -2,6 +2,7 @@
 #include "platform/session.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,8 +30,11 @@ struct Session {
   bool endOfRunDone = false;
   int zoom = 1;
   bool passPauses = false;
-  int waitDepth = 0;                // KeyWaitScopes open
-  bool waitPasses = false;          // the innermost one passes in a batch
+  KeyWait wait = KeyWait::None;     // the innermost KeyWaitScope
+  bool waitPasses = false;          // it passes in a batch
+  int watchFd = -1;                 // inotify, watching the folder of the --watch file
+  std::string watchName;            // the file's name in that folder
+  bool saved = false;               // a save seen and not yet acted on
 };
 
 // The stop signals: SIGTERM, SIGHUP and SIGINT end a run as closing the window does. The
@@ -121,6 +125,9 @@ void ResetPlatform() {
   Session& session = TheSession();
   session.closeHandler = nullptr;
   session.endOfRunDone = false;
+  session.wait = KeyWait::None;
+  session.waitPasses = false;
+  RestartDeck();   // a fresh run numbers its slides from 1 again
   StopArmed = 0;
   StopSignal = 0;
   Closing = false;
@@ -185,20 +192,69 @@ int PictureZoom() { return TheSession().zoom; }
 
 bool WaitPasses() {
   const Session& session = TheSession();
-  return session.passPauses && session.waitDepth > 0 && session.waitPasses;
+  return session.passPauses && session.wait != KeyWait::None && session.waitPasses;
 }
 
-KeyWaitScope::KeyWaitScope(KeyWait kind, bool fromCommandFile) {
+KeyWaitScope::KeyWaitScope(KeyWait kind, bool fromCommandFile)
+    : outerKind_(TheSession().wait), outerPasses_(TheSession().waitPasses) {
   Session& session = TheSession();
-  ++session.waitDepth;
-  session.waitPasses = fromCommandFile;
+  session.wait = kind;
+  session.waitPasses = fromCommandFile && kind != KeyWait::Prompt;
   // The screen now is the screen the wait shows: the pause's message row included.
   if (kind == KeyWait::Pause) TakeSlide(TheScreen());
 }
 
 KeyWaitScope::~KeyWaitScope() {
   Session& session = TheSession();
-  if (--session.waitDepth == 0) session.waitPasses = false;
+  session.wait = outerKind_;
+  session.waitPasses = outerPasses_;
+}
+
+bool WatchFile(const std::string& path) {
+  Session& session = TheSession();
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  session.watchName = slash == std::string::npos ? path : path.substr(slash + 1);
+  const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (fd < 0) return false;
+  // Written and closed in place, or another file renamed onto it.
+  if (inotify_add_watch(fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return false;
+  }
+  session.watchFd = fd;
+  return true;
+}
+
+bool Watching() { return TheSession().watchFd >= 0; }
+
+bool WatchedFileSaved() {
+  Session& session = TheSession();
+  if (session.watchFd < 0) return false;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(session.watchFd, buffer, sizeof buffer);
+    if (got <= 0) break;   // EAGAIN: nothing more now
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && session.watchName == event->name) session.saved = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return session.saved;
+}
+
+void RestartIfSaved() {
+  if (!WatchedFileSaved()) return;
+  TheSession().saved = false;
+  throw RunRestart{};
+}
+
+void RestartIfSavedInWait() {
+  const KeyWait wait = TheSession().wait;
+  if (wait == KeyWait::Prompt || wait == KeyWait::Pause) RestartIfSaved();
 }
 
 void NoteCommentLine(std::string_view text) { NoteDeckComment(text); }

@@ -47,14 +47,30 @@ void SetCloseHandler(CloseHandler handler);
 // writes a slide when it begins. In a batch (passPauses) a pause or help page of a command
 // file passes as if a key were pressed: headless once the key script is used up, in the
 // window at once.
-enum class KeyWait { Pause, HelpPage };
+// The prompt never passes; a save of a watched file restarts the run at once while the system
+// waits at the prompt or in a pause.
+enum class KeyWait { None, Prompt, Pause, HelpPage };
 class KeyWaitScope {
  public:
   KeyWaitScope(KeyWait kind, bool fromCommandFile);
   ~KeyWaitScope();
   KeyWaitScope(const KeyWaitScope&) = delete;
   KeyWaitScope& operator=(const KeyWaitScope&) = delete;
+
+ private:
+  KeyWait outerKind_;
+  bool outerPasses_;
 };
+
+// --watch: the command file whose saves start the run afresh. Watching looks at the file's
+// folder, so that an editor that replaces the file by renaming another onto it is seen too.
+// False (with errno set) when the folder cannot be watched.
+bool WatchFile(const std::string& path);
+bool Watching();
+// Thrown to leave the run from wherever it is, so that it can start afresh.
+struct RunRestart {};
+// A command has ended: throws RunRestart when the watched file was saved meanwhile.
+void RestartIfSaved();
 
 // A comment line read from a command file (without its "!"): the caption of the slide that
 // ends its stage.

@@ -20,6 +20,7 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/session.h"
 #include "platform/shot.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kTitle = "grapheos";
 constexpr int kMinVerticalScale = 1;
+constexpr int kWatchMillis = 20;   // how often a wait looks for a save of the watched file
 constexpr int kStopLookMillis = 100;   // how often a wait for a key looks for a stop signal
 
 // The 4:3 width of a picture of the given height.
@@ -161,11 +163,14 @@ class WindowDisplay final : public Display {
       return;
     }
     Present(screen);
+    const bool watching = Watching();
     while (keys.empty()) {
       // A stop signal does not wake SDL: the wait looks for one now and then.
       ServeStopRequest();
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kStopLookMillis) == 0) continue;
+      // A watched file is looked at between events: a save restarts the run at once.
+      if (watching) RestartIfSavedInWait();
+      if (SDL_WaitEventTimeout(&event, watching ? kWatchMillis : kStopLookMillis) == 0) continue;
       Handle(event, keys);
       while (keys.empty() && SDL_PollEvent(&event)) Handle(event, keys);
       Present(screen);
@@ -188,6 +193,7 @@ class WindowDisplay final : public Display {
       return;
     }
     if (window_ == nullptr) return;
+    if (Watching()) RestartIfSavedInWait();
     Present(screen);
     const std::size_t before = keys.size();
     DrainEvents(keys);

@@ -1,7 +1,9 @@
 // The entry point. Parameters that begin with "--" are this port's own options (how the
 // screen is shown and where keys come from); every other parameter is the system's own and
 // goes to the main sequence as its command line.
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -43,6 +45,10 @@ void ShowOptions() {
          "                    headless, the run then ends and its pauses pass once the\n"
          "                    key script is used up; a rejected line is written to\n"
          "                    standard error as FILE:LINE: message (exit code 1)\n"
+         "  --watch FILE      open the window and run FILE as --run does, its pauses\n"
+         "                    passed; each time FILE is saved the run starts afresh and\n"
+         "                    runs it again (a rejected line: FILE:LINE: message on\n"
+         "                    standard error, the picture kept)\n"
          "  --zoom N          every picture written (--screenshot, {Shot}, --slides,\n"
          "                    Ctrl+F5) at 4:3 as the window shows it, each screen row N\n"
          "                    times (2 to 8; 2 gives 933 x 700); 1 (default): 640 x 350\n"
@@ -69,6 +75,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> parameters;
   platform::DisplayOptions options;
   bool keysGiven = false;
+  std::string watchFile;
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
@@ -104,6 +111,9 @@ int main(int argc, char** argv) {
         OptionError("--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
                     ", not '" + v + "'");
       options.scale = scale;
+    } else if (a == "--watch") {
+      watchFile = value();
+      if (watchFile.empty()) OptionError("--watch needs a file name");
     } else if (a == "--zoom") {
       const std::string& v = value();
       int zoom = 0;
@@ -139,9 +149,21 @@ int main(int argc, char** argv) {
 
   // A window stays at the prompt after a --run file, for the user to go on; a headless run is
   // a batch that ends with the file.
+  if (!watchFile.empty()) {
+    if (options.headless) OptionError("--watch opens the window; it cannot be --headless");
+    if (!grapheos::RunFile.empty()) OptionError("give only one of --run and --watch");
+    grapheos::RunFile = watchFile;
+  }
   grapheos::RunFileThenQuit = options.headless;
-  // A batch shows its pauses as slides and goes on: a key script need not hold their keys.
-  options.passPauses = options.headless && !grapheos::RunFile.empty();
+  // A batch shows its pauses as slides and goes on: a key script need not hold their keys. A
+  // watched file passes its pauses in the window too, so that each save shows its end.
+  options.passPauses = (options.headless || !watchFile.empty()) && !grapheos::RunFile.empty();
   platform::StartPlatform(options);
-  grapheos::RunProgram(parameters);
+  if (watchFile.empty()) grapheos::RunProgram(parameters);
+  if (!platform::WatchFile(watchFile)) {
+    std::cerr << kProgramName << ": cannot watch " << watchFile << ": " << std::strerror(errno)
+              << "\n";
+    return 2;
+  }
+  grapheos::RunWatched(parameters);
 }

@@ -11,6 +11,18 @@ namespace grapheos {
 // The whole run, with the parameters that are the system's own (not this port's -- options).
 // It never returns: every run ends through dos::Halt, most through FinishRun.
 [[noreturn]] void RunProgram(const std::vector<std::string>& parameters);
+// Its second half, from the screen buffer and graphics start to the command loop and the end:
+// what a run started afresh by --watch goes through again (RestartRun first).
+[[noreturn]] void StartRun();
+
+// --watch: runs the program, and each time the watched file is saved (platform::RunRestart)
+// starts the run afresh with RestartRun and StartRun, without the start-up screens.
+[[noreturn]] void RunWatched(const std::vector<std::string>& parameters);
+// Every piece of a run's state back as at start-up (ResetRun), except what belongs to the
+// session rather than to one run of the file: the switches (/s, /r), the recording file (still
+// open, recording on or off as it was), the start time the exit report measures from, and the
+// --run file.
+void RestartRun();
 
 // A new run in the same process (a fuzz input, a page's "start again", a file run again when
 // it changes): every piece of state a run holds, back to how a fresh process finds it, one

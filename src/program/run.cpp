@@ -5,6 +5,7 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/session.h"
+#include "program/options.h"
 #include "program/program.h"
 #include "program/state.h"
 
@@ -16,6 +17,42 @@ void ResetRun() {
   ResetCommandState();         // a recording file left open
   ResetPlaneState();           // Plane, the extent of the window selected last
   ResetDosUtilState();         // the picture kept while di or sh shows the text screen
+}
+
+void RestartRun() {
+  const Real startTime = Program.ProgramStartTime;
+  const bool silent = Program.SilentMode;
+  const bool recordingInUse = Program.RecordingFileInUse;
+  const bool recordingOn = Program.RecordingOn;
+  const Text recordingName = Program.RecordingFileName;
+  const Text runFile = RunFile;
+  const bool thenQuit = RunFileThenQuit;
+  platform::ResetPlatform();
+  ResetProgramState();
+  ResetPlaneState();
+  ResetDosUtilState();
+  // Not ResetCommandState: the recording file stays open for the rest of the session.
+  Program.ProgramStartTime = startTime;
+  Program.SilentMode = silent;
+  Program.RecordingFileInUse = recordingInUse;
+  Program.RecordingOn = recordingOn;
+  Program.RecordingFileName = recordingName;
+  RunFile = runFile;
+  RunFileThenQuit = thenQuit;
+}
+
+void RunWatched(const std::vector<std::string>& parameters) {
+  try {
+    RunProgram(parameters);
+  } catch (const platform::RunRestart&) {
+  }
+  for (;;) {
+    try {
+      RestartRun();
+      StartRun();
+    } catch (const platform::RunRestart&) {
+    }
+  }
 }
 
 void FinishRun(int exitCode) {

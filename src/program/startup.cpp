@@ -204,6 +204,10 @@ void RunProgram(const std::vector<std::string>& parameters) {
   Program.RecordingOn = Program.RecordingFileInUse;
   if (Program.RecordingFileInUse) OpenRecordingFile();
 
+  StartRun();
+}
+
+void StartRun() {
   ReserveScreenBuffer();
   SaveTextScreen();   // the overwrite question, if any, is part of the saved screen
   RegisterLinkedDriver();

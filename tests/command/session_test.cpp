@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -458,6 +460,74 @@ TEST(Recording, UncreatableFileStopsTheStart) {
       << run.out;
 }
 
+// Page 1 as the user reads it: row, text.
+const HelpLine kPage1[] = {
+    {0, "Graphics commands:"},
+    {1, " ax           (redraw AXes)"},
+    {2, " ax5          (notch AXes at 5 units)"},
+    {3, " cl           (CLear without resetting)"},
+    {4, " fi x,y[,p,c] (FIll at seed x,y)"},
+    {5, " gr           (draw dotted GRid)"},
+    {6, " gr1          (draw pixel GRid)"},
+    {7, " ik color     (InK color [0 1 2 .. e])"},
+    {8, " lb x,y,text  (LaBel)"},
+    {9, " ld name      (LoaD data from file)"},
+    {10, " li a,b,c     (draw LIne ax + by = c)"},
+    {11, " l2 a,k       (draw Line y = a + kx)"},
+    {12, " no xpix,ypix (change NOtching)"},
+    {13, " nw           (NeW: clear and reset)"},
+    {14, " or xpix,ypix (relocate ORigin)"},
+    {15, " po x,y       (indicate POint at x,y)"},
+    {16, " quit (exit)  (QUIT the program)"},
+    {17, " sg x1,y1,x2,y2 (draw SeGment)"},
+    {18, " sc fx,fy     (reset SCaling factors)"},
+    {19, " tr x,y,r     (TRiangle)"},
+    {20, " ar x,y,a,b,r (ARc at x,y; angl a to b)"},
+    {21, " br x,y,n     (BaR at x,y n chars wide)"},
+    {22, " ci x,y,r     (CIrcle at x,y radius r)"},
+    {23, " pi x,y       (PIxel at x,y)"},
+    {24, "Calculator commands:"},
+    {25, " eq x1,y1,x2,y2       (make EQuation)"},
+    {26, " es x1,y1,x2,y2,sc    (Equation Scaled)"},
+    {27, " ic a,b,c             (InterCept)"},
+    {28, " sv a1,b1,c1,a2,b2,c2 (SolVe equations)"},
+    {29, " ad a,b,...           (ADd a+b+...)"},
+    {30, " sb a,b               (SuBtract a-b)"},
+    {31, " ml a,b,...           (MuLtiply a*b*..)"},
+    {32, " dv a,b               (DiVide a/b)"},
+    {33, " cr a,b,c,d           (CProduc a*b+c*d)"},
+    {39, "Esc returns; any other key: more help"},
+};
+
+// Page 2 as the user reads it: row, text.
+const HelpLine kPage2[] = {
+    {0, "Other commands:"},
+    {1, " di                   (DIrectory)"},
+    {2, " rt                   (Recording Toggle)"},
+    {3, " sh                   (msdos SHell)"},
+    {4, " st                   (stop; files only)"},
+    {5, " pa                   (Pause)"},
+    {6, "Color codes for ik:"},
+    {7, " Black      (also b or 0)"},
+    {8, " Blue"},
+    {9, " Green"},
+    {10, " Cyan"},
+    {11, " Red"},
+    {12, " Magenta"},
+    {13, " Brown"},
+    {14, " LightGray"},
+    {15, " DarkGray"},
+    {16, " LightBlue"},
+    {17, " LightGreen (also g or 1)"},
+    {18, " LightCyan"},
+    {19, " LightRed   (also r or 2)"},
+    {20, " LightMagenta"},
+    {21, " Yellow     (also y or 3"},
+    {22, " White"},
+    {38, "Press any key"},
+    {39, "Then type your next command as usual"},
+};
+
 TEST(Help, PagesShowRowForRowAndTheDrawingComesBack) {
   const std::string dir = MakeTempDir();
   const auto run = RunGrapheos(
@@ -474,41 +544,22 @@ TEST(Help, PagesShowRowForRowAndTheDrawingComesBack) {
   ASSERT_TRUE(ReadPng(dir + "/esc.png", esc));
   ASSERT_TRUE(ReadPng(dir + "/p2.png", p2));
   ASSERT_TRUE(ReadPng(dir + "/after.png", after));
-  for (const HelpLine& line : HelpPage1()) {
-    EXPECT_TRUE(HelpRowShows(p1, line.row, line.text)) << "page 1 row " << line.row;
+  // Every row of each page: the listed rows show their text, the others are blank.
+  for (const auto& [page, shot, name] :
+       {std::tuple{std::span<const HelpLine>(kPage1), &p1, "page 1"},
+        std::tuple{std::span<const HelpLine>(kPage2), &p2, "page 2"}}) {
+    for (int row = 0; row <= 39; ++row) {
+      std::string text(78, ' ');
+      for (const HelpLine& line : page)
+        if (line.row == row) text = line.text;
+      EXPECT_TRUE(HelpRowShows(*shot, row, text)) << name << " row " << row;
+    }
   }
-  for (const HelpLine& line : HelpPage2()) {
-    EXPECT_TRUE(HelpRowShows(p2, line.row, line.text)) << "page 2 row " << line.row;
-  }
-  EXPECT_TRUE(HelpRowShows(p1, 34, std::string(78, ' ')));
-  EXPECT_TRUE(HelpRowShows(p2, 30, std::string(78, ' ')));
   EXPECT_TRUE(p1.index == p1b.index) << "a lone prefix left page 1";
   EXPECT_TRUE(esc.index == before.index) << "the drawing differs after Esc on page 1";
   EXPECT_TRUE(after.index == before.index) << "the drawing differs after page 2, or y was typed";
   // The prompt row shows an empty prompt during the help.
   EXPECT_TRUE(ShowsText(p1, 2, 333, ">", 14));
-}
-
-TEST(Help, PageTablesAreTheSystemsText) {
-  ASSERT_EQ(HelpPage1().size(), 35u);
-  ASSERT_EQ(HelpPage2().size(), 25u);
-  EXPECT_EQ(HelpPage1().front().text, "Graphics commands:");
-  EXPECT_EQ(HelpPage1()[24].row, 24);
-  EXPECT_EQ(HelpPage1()[24].text, "Calculator commands:");
-  EXPECT_EQ(HelpPage1().back().row, 39);
-  EXPECT_EQ(HelpPage1().back().text, "Esc returns; any other key: more help");
-  EXPECT_EQ(HelpPage2()[21].text, " Yellow     (also y or 3");
-  EXPECT_EQ(HelpPage2()[23].row, 38);
-  EXPECT_EQ(HelpPage2()[23].text, "Press any key");
-  for (const auto* page : {&HelpPage1(), &HelpPage2()}) {
-    int last = -1;
-    for (const HelpLine& line : *page) {
-      EXPECT_GT(line.row, last);
-      EXPECT_LE(line.row, 39);
-      EXPECT_LE(line.text.size(), 78u);
-      last = line.row;
-    }
-  }
 }
 
 TEST(Help, LowMemoryShowsTheHelpWithoutSaving) {

@@ -13,13 +13,25 @@ namespace {
 
 using testsupport::Picture;
 
+// A pixel the picture rests on, whatever the reviewed picture says.
+struct Fact {
+  int x, y, colour;
+  const char* why;
+};
+
 struct Example {
   const char* name;   // examples/<name>.drw, reviewed as tests/data/examples/<name>.png
   const char* keys;   // the keyboard while it runs: one key for each pa
+  std::vector<Fact> facts = {};
 };
 
-constexpr Example kExamples[] = {
-    {"optima", ""},
+const Example kExamples[] = {
+    // The origin moved to field (150, 150), pixel (64, 274) of the drawing window, absolute
+    // (65, 283), where the Yellow axes run; the region filled in Cyan.
+    {"optima", "",
+     {{400, 283, 14, "the x axis through the moved origin"},
+      {65, 100, 14, "the y axis through the moved origin"},
+      {90, 255, 3, "the Cyan region"}}},
     {"cover", ""},
     {"figures", ""},
     {"steps", "   "},   // three pauses
@@ -50,6 +62,8 @@ TEST_P(ExampleTest, BatchRenderingMatchesTheReviewedPicture) {
   ASSERT_EQ(reference.height, 350);
   std::string first;
   EXPECT_EQ(testsupport::DifferingPixels(shot, reference, &first), 0) << "first at " << first;
+  for (const Fact& fact : example.facts)
+    EXPECT_EQ(shot.at(fact.x, fact.y), fact.colour) << fact.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(kExamples),

@@ -7,7 +7,9 @@ if(NOT result EQUAL 0)
 endif()
 foreach(path
     bin/grapheos
-    share/man/man1/grapheos.1
+    share/man/man1/grapheos.1.gz
+    share/doc/grapheos/copyright
+    share/doc/grapheos/changelog.gz
     share/applications/grapheos.desktop
     share/icons/hicolor/scalable/apps/grapheos.svg
     share/doc/grapheos/README.md

@@ -19,8 +19,9 @@ using testsupport::RunGrapheos;
 const std::string kBell = "\x07";
 
 std::string Banner(const std::string& title) {
-  return title + " by Prof. " + AuthorName() + ", (Ver. 1.0) 6-Nov-93\n" +
-         "Faculty of Zentrics, University of Korvala, Norvania\n" + EmailLine() + "\n";
+  return title + " by Prof. Eino Varta, (Ver. 1.0) 6-Nov-93\n" +
+         "Faculty of Zentrics, University of Korvala, Norvania\n"
+         "InterNet email address: varta@zentrics.korvala.nv\n";
 }
 
 const std::string kUsage =

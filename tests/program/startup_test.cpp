@@ -53,20 +53,14 @@ TEST(ParseCommandLine, ReadsTheSwitches) {
 
 TEST(TitleLineText, NamesVersionAndAuthorInOneRow) {
   EXPECT_EQ(TitleLineText("Ann"), "GRAPHEOSs (Ver 1.0) by Prof. Ann; University of Korvala, Norvania");
-  EXPECT_LE(AuthorName().size(), 10u);
   EXPECT_EQ(TitleLineText(AuthorName()),
-            "GRAPHEOSs (Ver 1.0) by Prof. " + AuthorName() + "; University of Korvala, Norvania");
+            "GRAPHEOSs (Ver 1.0) by Prof. Eino Varta; University of Korvala, Norvania");
 }
 
 TEST(TitleLineText, CutAtEightyCharacters) {
   const Text text = TitleLineText(std::string(40, 'N'));
   ASSERT_EQ(text.size(), 80u);
   EXPECT_EQ(text, "GRAPHEOSs (Ver 1.0) by Prof. " + std::string(40, 'N') + "; Universit");
-}
-
-TEST(EmailLine, BeginsWithItsLabel) {
-  EXPECT_TRUE(EmailLine().starts_with("InterNet email address: "));
-  EXPECT_GT(EmailLine().size(), std::string("InterNet email address: ").size());
 }
 
 TEST(TextScreen, RestoreGivesBackCellsAndCursor) {

@@ -1,8 +1,12 @@
 // The program as a user meets it in a real window (Xvfb): commands typed with xdotool, the
 // fullscreen keys, the screenshot key, help, the directory listing, the shell, the title while
 // a command file runs, lazy presentation, and closing the window.
+#include <signal.h>
+
+#include <cstdio>
 #include <fstream>
 
+#include "program/shared.h"
 #include "window/window_fixture.h"
 #include "window/x_close.h"
 
@@ -179,14 +183,16 @@ TEST_F(DesktopTest, DirectoryListsTheFolderAndZeroReturnsToTheDrawing) {
 
 TEST_F(DesktopTest, ShellEchoesAndExitReturnsToTheDrawing) {
   if (!OnPath("sh")) GTEST_SKIP() << "no sh";
-  const std::vector<std::string> shell = {"COMSPEC=/bin/sh"};
+  const std::vector<std::string> shell = {"COMSPEC=/bin/sh", "ENV=" + work_ + "/shell.rc"};
   testsupport::WriteFile(home_ + "/.profile", "");
+  testsupport::WriteFile(work_ + "/shell.rc", "echo $$ > shell.pid\n");
   const Picture back = HeadlessPicture("li 2,3,6\nsh\nexit\n", work_, shell);
+  std::remove((work_ + "/shell.pid").c_str());
   auto program = StartProgram({}, shell);
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << program->Err();
   Type(window, "li 2,3,6\nsh\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_GT(WaitForShellPid(work_ + "/shell.pid"), 0) << "the shell did not start";
   Type(window, "echo typed-in-the-window > echo.txt\n");
   Type(window, "exit\n");
   EXPECT_EQ(WaitForPicture(window, back), 0);
@@ -214,37 +220,58 @@ TEST_F(DesktopTest, ThousandCommandsThenAWaitPresentOnce) {
   std::string file;
   for (int i = 0; i < 1000; ++i) file += "li 1," + std::to_string(1 + i % 7) + "," + std::to_string(i % 23) + "\r\n";
   testsupport::WriteFile(work_ + "/many.drw", file);
+  const Picture typed = HeadlessPicture("ld many.drw\nx", work_);
   auto program = StartProgram({"--run", "many.drw"}, {"GRAPHEOS_PRESENT_LOG=" + PresentLog()});
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << program->Err();
-  // Let the window's first exposures come and go.
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The prompt after the file presents; then a typed key, once shown, presents again. Drawing
+  // the thousand lines presented nothing, so those are the only two pictures.
+  ASSERT_TRUE(WaitForCondition([&] { return Count(Presents(), "picture ") >= 1; }))
+      << ReadFile(PresentLog());
+  Type(window, "x");
+  EXPECT_EQ(WaitForPicture(window, typed), 0);
   const auto presents = Presents();
   // "picture": the screen changed; "again": the window asked to be redrawn.
-  EXPECT_EQ(Count(presents, "picture "), 1) << ReadFile(PresentLog());
+  EXPECT_EQ(Count(presents, "picture "), 2) << ReadFile(PresentLog());
   EXPECT_EQ(Count(presents, "picture ") + Count(presents, "again "),
             static_cast<int>(presents.size()));
+  Xdotool({"key", "BackSpace"});
   Type(window, "quit\n");
   EXPECT_EQ(program->Wait(15), 0) << program->Err();
 }
 
-TEST_F(DesktopTest, ClosingTheWindowEndsTheRunAsQuitDoes) {
-  auto program = StartProgram({"/rrec.drw"});
-  const std::string window = FindWindow();
-  ASSERT_FALSE(window.empty()) << program->Err();
-  Type(window, "li 2,3,6\nik r\nci 1,1,2\n");
-  // Wait until the last command is recorded, then press the close button.
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
-  while (ReadFile(work_ + "/rec.drw").find("ci 1 1 2") == std::string::npos &&
-         Clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(SendCloseRequest(display_, window));
-  EXPECT_EQ(program->Wait(15), 0) << program->Err();
-  EXPECT_NE(program->Out().find("   ELAPSED: "), std::string::npos) << program->Out();
-  const auto lines = Lines(ReadFile(work_ + "/rec.drw"));
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "ci 1 1 2");
-  EXPECT_EQ(lines.front(), "li 2 3 6");
+// The close button and a termination signal end the run as quit does: every typed command is
+// in the recording, which closes with its " ready" line naming its expanded, lower-cased path;
+// the exit report follows (no line end after it), and the exit code is 0.
+TEST_F(DesktopTest, ClosingTheWindowOrATerminationSignalEndsTheRunAsQuitDoes) {
+  const struct {
+    const char* name;
+    int signal;   // 0: the window's close button
+  } cases[] = {{"close button", 0}, {"SIGTERM", SIGTERM}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((work_ + "/rec.drw").c_str());
+    auto program = StartProgram({"/rrec.drw"});
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << program->Err();
+    Type(window, "li 2,3,6\nik r\nci 1,1,2\n");
+    const std::string recorded = "li 2 3 6\r\nik r\r\nci 1 1 2\r\n";
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (ReadFile(work_ + "/rec.drw") != recorded && Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (c.signal != 0) {
+      kill(program->pid(), c.signal);
+    } else {
+      ASSERT_TRUE(SendCloseRequest(display_, window));
+    }
+    EXPECT_EQ(program->Wait(15), 0) << program->Err();
+    EXPECT_EQ(ReadFile(work_ + "/rec.drw"), recorded);
+    const std::string out = program->Out();
+    const std::string ready = grapheos::LowerCase(work_) + "/rec.drw ready\n DATE: ";
+    EXPECT_EQ(out.substr(0, ready.size()), ready) << out;
+    EXPECT_NE(out.find("   ELAPSED: "), std::string::npos) << out;
+    EXPECT_FALSE(out.ends_with('\n')) << out;
+  }
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -38,6 +40,32 @@ using testsupport::Picture;
 using testsupport::ReadFile;
 using testsupport::ReadPng;
 using testsupport::RunGrapheos;
+
+// Waits until the condition holds: true, or false when `seconds` passed first.
+inline bool WaitForCondition(const std::function<bool()>& condition, double seconds = 15) {
+  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The process id a shell wrote into `path` (its ENV file writes "echo $$ > path"), once the
+// line is whole; 0 when none came within the time.
+inline pid_t WaitForShellPid(const std::string& path) {
+  pid_t pid = 0;
+  WaitForCondition([&] {
+    const std::string text = testsupport::ReadFile(path);
+    return !text.empty() && text.back() == '\n' && (pid = std::atoi(text.c_str())) > 0;
+  });
+  return pid;
+}
+
+// True once the process is gone (ended and reaped by its parent).
+inline bool WaitForGone(pid_t pid) {
+  return WaitForCondition([&] { return kill(pid, 0) != 0 && errno == ESRCH; });
+}
 
 inline bool OnPath(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;

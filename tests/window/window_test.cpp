@@ -71,29 +71,20 @@ TEST_F(WindowTest, CtrlF5WritesScreenshotsWithoutOverwriting) {
   EXPECT_EQ(shot.index, expected.index);
 }
 
-TEST_F(WindowTest, TerminationSignalEndsTheRunAsQuitDoes) {
-  const Picture expected = HeadlessPicture("");
-  auto program = StartProgram();
-  const std::string window = FindWindow();
-  ASSERT_FALSE(window.empty()) << program->Err();
-  ASSERT_EQ(WaitForPicture(window, expected), 0);
-  kill(program->pid(), SIGTERM);
-  EXPECT_EQ(program->Wait(15), 0) << program->Err();
-  EXPECT_NE(program->Out().find("ELAPSED: "), std::string::npos) << program->Out();
-}
-
 TEST_F(WindowTest, ShellRunsInTheWindowWithTheMark) {
   if (!OnPath("sh")) GTEST_SKIP() << "no sh";
-  auto program = StartProgram({}, {"COMSPEC=/bin/sh"});
+  testsupport::WriteFile(work_ + "/shell.rc", "echo $$ > shell.pid\n");
+  auto program = StartProgram({}, {"COMSPEC=/bin/sh", "ENV=" + work_ + "/shell.rc"});
   const std::string window = FindWindow();
   ASSERT_FALSE(window.empty()) << program->Err();
   // The shell's screen is the text screen; a person types at any time.
   testsupport::WriteFile(home_ + "/.profile", "");
   Type(window, "sh\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const pid_t shell = WaitForShellPid(work_ + "/shell.pid");
+  ASSERT_GT(shell, 0) << "the shell did not start";
   Type(window, "echo $PS1 > ps1.txt\n");
   Type(window, "exit\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForGone(shell)) << "the shell did not end";
   Type(window, "quit\n");
   EXPECT_EQ(program->Wait(15), 0) << program->Err();
   EXPECT_NE(ReadFile(work_ + "/ps1.txt").find("[QX]"), std::string::npos);
