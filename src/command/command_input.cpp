@@ -187,7 +187,8 @@ int OpenCommandFile(int tokenCount, const TokenArray& tokens, dos::TextFile& fil
   // compared and reported is lower case.
   const Text expanded = dos::FExpand(name);
   name = LowerCase(expanded);
-  if (Program.RecordingFileInUse && name == Program.RecordingFileName) return 4;
+  // The recording file under any spelling the file system takes for it.
+  if (Program.RecordingFileInUse && dos::SameName(name, Program.RecordingFileName)) return 4;
   switch (file.OpenRead(expanded)) {
     case 0: return 0;
     case dos::kNotAFile:

@@ -52,10 +52,30 @@ bool UnicodeToCp437(std::uint32_t codePoint, std::uint8_t& byte);
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 
 // Decodes the UTF-8 character at `pos` and moves past it; false (and `pos` unchanged) when the
-// bytes there are not UTF-8.
+// bytes there are not UTF-8 (overlong forms and surrogates included).
 bool DecodeUtf8(std::string_view text, std::size_t& pos, std::uint32_t& codePoint);
 
-// Equal but for letter case, as DOS compares names: only A to Z fold, whatever the locale.
+// Text as it comes in from outside the system (a command-file line, a name on the command line
+// or from the file system): text that is valid UTF-8 becomes code page 437 bytes, with '?' for
+// a character the code page lacks; other bytes are code page 437 already and stay as they are.
+// (Code page 437 bytes that happen to form UTF-8, such as the pair 0xC3 0xA4, read as UTF-8.)
+std::string Cp437FromExternal(std::string_view bytes);
+
+// True when `bytes` is UTF-8 whose every character code page 437 has: the text can be turned
+// into code page 437 and back without loss.
+bool Cp437HoldsUtf8(std::string_view bytes);
+
+// Code page 437 text as it leaves the system (a name to the file system, text on standard
+// output, a window title): ASCII stays itself, each byte of the upper half becomes the UTF-8 of
+// its character.
+std::string Utf8FromCp437(std::string_view text);
+
+// Letter case folded for matching names: A to Z and the code page's capitals with a small
+// form in it (Ä Ö Ü É Ç Å Æ Ñ) become small letters; every other byte stays.
+std::uint8_t FoldCase(std::uint8_t byte);
+
+// Equal but for letter case, as names are matched: A to Z and the code page's letter pairs
+// (FoldCase), whatever the locale.
 bool SameNoCase(std::string_view a, std::string_view b);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/graph.h"
 #include "platform/keys.h"
@@ -121,8 +122,10 @@ void TrackStdout(std::string_view text) {
   }
 }
 
+// The terminal that plays the DOS screen speaks UTF-8: code page 437 text is turned into it.
 void WriteStdout(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  const std::string utf8 = platform::Utf8FromCp437(text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
   std::fflush(stdout);
   TrackStdout(text);
 }
@@ -246,6 +249,7 @@ std::string ReadLn() {
   if (!gfx::GraphicsActive()) {
     std::fflush(stdout);
     if (TheDisplay().ReadConsoleLine(line)) {
+      line = platform::Cp437FromExternal(line);
       // The terminal echoed the line and its Enter.
       TheConsole().stdoutColumn = 0;
       if (TheConsole().stdoutRow + 1 < kTextRows) ++TheConsole().stdoutRow;

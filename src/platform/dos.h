@@ -22,6 +22,9 @@ std::string FExpand(std::string_view path);   // absolute, normalised, "/" separ
 struct PathParts { std::string dir; std::string name; std::string ext; };  // dir ends in "/"
 PathParts FSplit(std::string_view path);
 bool FileExists(std::string_view name);
+// True when two names are the same to the file system's matching without regard to case:
+// A to Z and code page 437's letter pairs (Ä/ä, Ö/ö, Ü/ü, É/é, Ç/ç, Å/å, Æ/æ, Ñ/ñ).
+bool SameName(std::string_view a, std::string_view b);
 
 // Text files: CR LF or LF line ends read the same; Ctrl-Z ends a file.
 constexpr int kNotAFile = 150;    // OpenRead: the name is a device, FIFO or socket

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/dos_internal.h"
 
@@ -25,6 +26,26 @@ constexpr int kNotOpenForOutput = 105;
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 constexpr char kCtrlZ = 26;
+
+constexpr std::size_t kUtf8Longest = 4;   // bytes of the longest UTF-8 character
+
+// A line cut after a number of bytes may end inside a UTF-8 character: the incomplete
+// character goes, so that the line can still read as UTF-8.
+void DropCutCharacter(std::string& line) {
+  std::size_t lead = line.size();
+  for (std::size_t back = 1; back <= kUtf8Longest && back <= line.size(); ++back) {
+    const auto b = static_cast<unsigned char>(line[line.size() - back]);
+    if ((b & 0xC0) != 0x80) {   // not a continuation byte: the last character starts here
+      lead = line.size() - back;
+      break;
+    }
+  }
+  if (lead == line.size()) return;
+  std::size_t pos = lead;
+  std::uint32_t cp = 0;
+  if (!platform::DecodeUtf8(line, pos, cp) && static_cast<unsigned char>(line[lead]) >= 0xC0)
+    line.resize(lead);
+}
 
 }  // namespace
 
@@ -155,9 +176,17 @@ int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
   if (!impl_) return kFileNotOpen;
   if (!impl_->forInput) return kNotOpenForInput;
   Impl& f = *impl_;
-  // A line longer than maxLength is cut; the rest of it is read and dropped, never held.
+  // A line longer than maxLength is cut; the rest of it is read and dropped, never held. The
+  // limit counts the line's code page 437 bytes: a UTF-8 character takes up to four bytes
+  // before it becomes one.
+  const std::size_t rawLimit = maxLength * kUtf8Longest;
+  bool cut = false;
   auto keep = [&](char c) {
-    if (line.size() < maxLength) line += c;
+    if (line.size() < rawLimit) {
+      line += c;
+    } else {
+      cut = true;
+    }
   };
   for (;;) {
     const int c = f.Peek();
@@ -174,6 +203,9 @@ int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
     }
     keep(static_cast<char>(c));
   }
+  if (cut) DropCutCharacter(line);
+  line = platform::Cp437FromExternal(line);
+  if (line.size() > maxLength) line.resize(maxLength);
   ++f.linesRead;
   const int error = f.readError;
   f.readError = 0;

@@ -45,7 +45,11 @@ bool FindNoCase(const std::string& directory, std::string_view name, std::string
   bool any = false;
   while (const dirent* entry = readdir(dir)) {
     const std::string_view candidate = entry->d_name;
-    if (!platform::SameNoCase(candidate, name)) continue;
+    // A name with a character the code page lacks shows a '?' for it, and no typed name
+    // reaches it: a '?' typed is a '?'.
+    const std::string shown = platform::Cp437FromExternal(candidate);
+    if (shown != candidate && !platform::Cp437HoldsUtf8(candidate)) continue;
+    if (!platform::SameNoCase(shown, name)) continue;
     if (!any || candidate < found) found = std::string(candidate);
     any = true;
   }
@@ -96,8 +100,11 @@ std::uint8_t AttributesOf(const std::string& path, std::string_view name) {
 }  // namespace
 
 std::string ResolveName(std::string_view name) {
-  std::string path(name);
-  if (path.empty() || Exists(path)) return path;
+  const std::string path(name);
+  if (path.empty()) return path;
+  // The quick way: the name in UTF-8 exists as spelled.
+  const std::string utf8 = platform::Utf8FromCp437(path);
+  if (Exists(utf8)) return utf8;
   std::string resolved = path[0] == '/' ? "/" : "";
   std::size_t pos = 0;
   bool matching = true;  // once a component is missing, the rest is kept as typed
@@ -107,10 +114,15 @@ std::string ResolveName(std::string_view name) {
     const std::string component = path.substr(pos, end - pos);
     if (!component.empty()) {
       if (!resolved.empty() && resolved.back() != '/') resolved += '/';
-      std::string spelled = component;
-      if (matching && component != "." && component != ".." && !Exists(resolved + component)) {
+      // The component in UTF-8; or its bytes unchanged, for a name the system keeps as it
+      // found it (a folder whose name code page 437 cannot hold); or, without regard to case,
+      // the directory's entry that reads as it in code page 437.
+      std::string spelled = platform::Utf8FromCp437(component);
+      if (matching && component != "." && component != ".." && !Exists(resolved + spelled)) {
         std::string found;
-        if (FindNoCase(resolved, component, found)) {
+        if (Exists(resolved + component)) {
+          spelled = component;
+        } else if (FindNoCase(resolved, component, found)) {
           spelled = found;
         } else {
           matching = false;
@@ -155,6 +167,9 @@ std::string FExpand(std::string_view path) {
       absolute = false;
       if (full.empty()) full = "./";
     } else {
+      // The current folder's name as the system shows it, in code page 437, unless the code
+      // page cannot hold it: then its bytes stay as they are, so that it can still be opened.
+      if (platform::Cp437HoldsUtf8(cwd)) cwd = platform::Cp437FromExternal(cwd);
       if (cwd.back() != '/') cwd += '/';
       full = cwd + full;
     }
@@ -202,6 +217,8 @@ PathParts FSplit(std::string_view path) {
   return parts;
 }
 
+bool SameName(std::string_view a, std::string_view b) { return platform::SameNoCase(a, b); }
+
 bool FileExists(std::string_view name) {
   if (name.empty()) return false;
   struct stat st;
@@ -229,10 +246,12 @@ int FindEntries(std::string_view directory, std::string_view mask, std::vector<S
     }
   }
   while (const dirent* entry = readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    const std::string_view stored = entry->d_name;
+    if (stored == "." || stored == "..") continue;
+    // Shown and matched in code page 437 ('?' for a character it lacks).
+    const std::string name = platform::Cp437FromExternal(stored);
     if (!MaskMatches(mask, name)) continue;
-    out.push_back({std::string(name), AttributesOf(dirPath + std::string(name), name)});
+    out.push_back({name, AttributesOf(dirPath + std::string(stored), name)});
   }
   closedir(dir);
   return 0;

@@ -239,7 +239,9 @@ class WindowDisplay final : public Display {
 
  private:
   std::string Title() const {
-    return titleDetail_.empty() ? std::string(kTitle) : std::string(kTitle) + " - " + titleDetail_;
+    // The file's name is code page 437 inside the system; the title bar shows UTF-8.
+    return titleDetail_.empty() ? std::string(kTitle)
+                                : std::string(kTitle) + " - " + Utf8FromCp437(titleDetail_);
   }
 
   // The largest whole vertical scale whose 4:3 window fits the desktop with room for its frame.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/deck.h"
 #include "platform/dos.h"
 #include "platform/session.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
     if (!a.starts_with("--")) {
-      parameters.push_back(a);
+      // The system's parameters (the /r file name) are code page 437 inside the system.
+      parameters.push_back(platform::Cp437FromExternal(a));
       continue;
     }
     auto value = [&]() -> const std::string& {
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--run") {
-      grapheos::RunFile = value();
+      grapheos::RunFile = platform::Cp437FromExternal(value());
       if (grapheos::RunFile.empty()) OptionError("--run needs a file name");
     } else if (a == "--help") {
       ShowOptions();

@@ -50,6 +50,12 @@ void ExpectNormalEnd(const RunResult& run, const std::string& dir) {
   EXPECT_NE(run.out.find(Lower(dir) + "/tmp.drw ready"), std::string::npos) << run.out;
 }
 
+std::string Repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 std::string Digits(char digit, int count) { return std::string(static_cast<std::size_t>(count), digit); }
 
 // The environment of a German locale: the system's own if it has one, else one built for the
@@ -159,6 +165,9 @@ TEST(BadCommandFiles, LinesAndBytes) {
       {"CR without LF", "po 1,1\rpo 2,2\r", kParameterError},
       {"LF only, last line without end", "po 1,1\npo 2,2", ""},
       {"invalid UTF-8 in a label", "lb 1,1,\xC3\x28 \xFE\xC0\xAF\r\n", ""},
+      // The limits count a UTF-8 line's code page 437 bytes: 247 fit, 248 do not.
+      {"UTF-8 line of 247", "lb 1,1," + Repeated("\xC3\xA4", 240) + "\r\npo 2,2\r\n", ""},
+      {"UTF-8 line of 248", "lb 1,1," + Repeated("\xC3\xA4", 241) + "\r\npo 2,2\r\n", kSyntaxError},
       {"invalid UTF-8 as a keyword", "\xC3\x28 1,1\r\n", "Unknown command (? for help)"},
       {"empty file", "", ""},
   };

@@ -320,4 +320,16 @@ TEST(Exec, ChildrenThatNeverPauseOrLetGoOfTheirTerminal) {
   }
 }
 
+// The child speaks UTF-8 both ways: a typed ä (code page 437 byte 0x84) reaches it as the two
+// bytes of its UTF-8, and the ≥ it prints shows as code page 437's glyph 0xF2.
+TEST(Exec, TypedAndShownTextIsUtf8ForTheChild) {
+  Home home;
+  const std::string program = Script(
+      home.dir, "echo", "read line\nprintf '%s' \"$line\" | od -An -tx1 | tr -s ' '\nprintf 'x \\342\\211\\245 0\\n'\n");
+  const ExecRun run = RunExec(program, home.Environment({"LANG=C.UTF-8"}), "\xC3\xA4\n");
+  ASSERT_EQ(run.status, 0) << run.Screen();
+  EXPECT_GE(run.FindRow(" c3 a4"), 0) << run.Screen();
+  EXPECT_GE(run.FindRow("x \xF2 0"), 0) << run.Screen();
+}
+
 }  // namespace
