@@ -39,7 +39,14 @@ std::string Folder;   // private working folder: the command file lives here
 
 std::string KeyScript(std::string_view keys) {
   std::string script = "ld f{Enter}";
-  for (unsigned char c : keys) script += "{Code " + std::to_string(c) + "}";
+  for (unsigned char c : keys) {
+    // Printable ASCII types its own code as it stands; everything else is written as its code.
+    if (c >= 32 && c < 127 && c != '{') {
+      script += static_cast<char>(c);
+    } else {
+      script += "{Code " + std::to_string(c) + "}";
+    }
+  }
   // Leave help, the listing and the pause, end a half-typed line, then quit.
   script += "{Esc}{Esc}{Enter}{Esc}quit{Enter}";
   return script;

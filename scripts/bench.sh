@@ -56,6 +56,8 @@ for f in segments commands; do
   { cat "$work/$f.drw"; echo quit; } >"$work/$f-quit.drw"
 done
 echo quit >"$work/quit.drw"
+# A long file, for the cost of staying responsive while it runs and the time a stop takes.
+awk 'BEGIN { for (i = 0; i < 3000000; ++i) print "li 1,2,3" }' >"$work/long.drw"
 
 # Median wall time of one run of a command line (no shell), in nanoseconds. hyperfine fails
 # when a run ends with an exit code other than 0. Every run writes its picture as a new file,
@@ -74,6 +76,10 @@ png_ns="$(run_ns segments-png "$exe --headless --keys '' --run $work/segments.dr
 [ -s "$work/segments.png" ] || { echo "bench: the headless run wrote no PNG" >&2; exit 1; }
 commands_ns="$(run_ns commands "$exe --headless --keys '' --run $work/commands.drw")"
 segments_ns="$(run_ns segments "$exe --headless --keys '' --run $work/segments.drw")"
+echo "== long" >&2
+hyperfine -N --warmup 1 --runs 5 --export-json "$work/long.json" \
+  "$exe --headless --keys '' --run $work/long.drw" >&2
+long_ns="$(jq -r '.results[0].median * 1e9' "$work/long.json")"
 
 # Peak memory (maximum resident set) of the headless segment run, the largest of three.
 peak_kb=0
@@ -96,6 +102,19 @@ export DISPLAY=":$(head -n1 "$work/display")"
 window_start_ns="$(run_ns window-startup "$exe --run $work/quit.drw")"
 window_png_ns="$(run_ns window-segments "$exe --run $work/segments-quit.drw --screenshot $work/window.png")"
 window_commands_ns="$(run_ns window-commands "$exe --run $work/commands-quit.drw")"
+# SIGTERM while the window runs the long file: from the signal to the end of the process (the
+# recording closed and the report written), the largest of five.
+stop_ns=0
+for _ in 1 2 3 4 5; do
+  "$exe" --run "$work/long.drw" >/dev/null &
+  pid=$!
+  xdotool search --sync --onlyvisible --name 'long\.drw' >/dev/null
+  t0=$(date +%s%N)
+  kill -TERM "$pid"
+  wait "$pid" || { echo "bench: the stopped run did not end with 0" >&2; exit 1; }
+  t=$(( $(date +%s%N) - t0 ))
+  if ((t > stop_ns)); then stop_ns=$t; fi
+done
 
 # ---- The browser edition in headless chromium: its size, its load, the segments file typed
 # as ld in the page, and typed keys reaching the canvas.
@@ -151,6 +170,8 @@ row "10,000 segments to a PNG, one headless process in all" 25 ms "$png_ns"
 row "the same in the window under Xvfb, whole run" "$png_limit" ms "$window_png_ns" \
   "< 1.2 x headless + 100 ms = $png_limit ms"
 row "start-up to the first prompt, headless (quit at once)" 10 ms "$start_ns"
+row "a file of 3,000,000 lines headless, whole run" 3000 ms "$long_ns"
+row "SIGTERM in the window during that file, to the end of the run" 500 ms "$stop_ns"
 row "peak memory of the headless segment run" 20 MB "$peak_kb"
 drawing_ns="$(beyond "$segments_ns" "$start_ns")"
 web_limit="$(awk -v d="$drawing_ns" 'BEGIN { printf "%.3f", 3 * d / 1e6 }')"

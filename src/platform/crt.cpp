@@ -33,10 +33,12 @@ struct Console {
   bool standardStreams = false;      // UseStandardStreams: output to stdout for good
   int stdoutColumn = 0;              // where the text on standard output stands (0-based)
   int stdoutRow = 0;
-  // ServeDisplay: calls since the display was last looked at, and when that was.
-  unsigned serveCalls = 0;
-  std::chrono::steady_clock::time_point lastServed{};
+  std::chrono::steady_clock::time_point lastServed{};   // ServeDisplay looked at the display
 };
+
+// Calls of ServeDisplay since it last looked; kept apart so that a line of a command file
+// costs one increment.
+unsigned ServeCalls = 0;
 
 constexpr unsigned kServeEvery = 256;   // calls between two looks at the clock
 constexpr auto kServeInterval = std::chrono::milliseconds(50);
@@ -157,10 +159,10 @@ bool KeyPressed() {
 void FlushKeyboard() { TheConsole().keys.clear(); }
 
 void ServeDisplay() {
+  if (++ServeCalls < kServeEvery) return;
+  ServeCalls = 0;
   platform::ServeStopRequest();
   Console& console = TheConsole();
-  if (++console.serveCalls < kServeEvery) return;
-  console.serveCalls = 0;
   const auto now = std::chrono::steady_clock::now();
   if (now - console.lastServed < kServeInterval) return;
   console.lastServed = now;
@@ -322,6 +324,7 @@ void EndReportLine() {
 void ResetConsole() {
   std::fflush(stdout);
   TheConsole() = Console{};
+  ServeCalls = 0;
 }
 
 }  // namespace crt

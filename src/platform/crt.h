@@ -17,8 +17,9 @@ std::uint8_t ReadKey();
 bool KeyPressed();
 void FlushKeyboard();          // empties the type-ahead buffer; the rest of a key script stays
 // While the system works without waiting for keys (every line of a command file): a stop
-// signal, or the window closed meanwhile, ends the run here. Cheap enough for every line: the
-// display itself is looked at every 50 ms at most, and keys typed meanwhile stay for later.
+// signal, or the window closed meanwhile, ends the run here. Cheap enough for every line: it
+// looks every 256 calls, the display itself every 50 ms at most, and keys typed meanwhile
+// stay for later.
 void ServeDisplay();
 
 // Text output and the cursor (1-based, as on the console).

@@ -434,30 +434,29 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
   const auto started = Clock::now();
   auto lastOutput = started;
   auto lastKeyCheck = Clock::time_point{};
-  auto lastKey = started;   // when the last key went to the child
-  bool heard = false;       // the child has written something (its prompt, as a rule)
-  bool hungUp = false;      // the terminal has no reader left: only the child's end is awaited
+  auto busySince = started;  // when the child's output began to flow since the last key
+  bool busy = false;         // the child has written since the last key
+  bool heard = false;        // the child has written something (its prompt, as a rule)
+  bool hungUp = false;       // the terminal had no reader left: read seldom, never spin
   bool running = true;
   std::array<char, 65536> buffer;
 
   auto readOutput = [&](int timeoutMillis) {
-    if (hungUp) {
-      // poll would report the hang-up at once, every time: sleep instead of spinning.
-      if (timeoutMillis > 0) poll(nullptr, 0, timeoutMillis);
-      return false;
-    }
+    // After a hang-up poll reports it at once, every time: sleep instead of spinning (what a
+    // child still writes is read all the same).
+    if (hungUp && timeoutMillis > 0) poll(nullptr, 0, timeoutMillis);
     pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, timeoutMillis) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) return false;
+    if (poll(&p, 1, hungUp ? 0 : timeoutMillis) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
+      return false;
     const ssize_t n = read(master, buffer.data(), buffer.size());
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-    if (n <= 0) {
-      hungUp = true;
-      return false;
-    }
+    hungUp = n <= 0;
+    if (hungUp) return false;
     terminal.Input(buffer.data(), static_cast<std::size_t>(n));
     terminal.Show(screen);
     lastOutput = Clock::now();
-    heard = true;
+    if (!busy) busySince = lastOutput;
+    busy = heard = true;
     return true;
   };
 
@@ -483,7 +482,7 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
     const bool startedUp = heard || now - started >= std::chrono::seconds(3);
     const bool quiet = quietMillis == 0 ||
                        (startedUp && (now - lastOutput >= std::chrono::milliseconds(quietMillis) ||
-                                      now - lastKey >= kLongestQuietWait));
+                                      (busy && now - busySince >= kLongestQuietWait)));
     // While output floods in, the keyboard (and the display) is still looked at now and then.
     const bool due = !output || now - lastKeyCheck >= std::chrono::milliseconds(50);
     if (!quiet || !due) continue;
@@ -496,7 +495,8 @@ int Exec(std::string_view program, const std::vector<std::string>& environment) 
       SendExtendedKey(terminal, crt::ReadKey());
     }
     // The child's answer to a key is awaited from the moment it was sent.
-    lastOutput = lastKey = Clock::now();
+    lastOutput = Clock::now();
+    busy = false;
   }
 
   close(master);

@@ -47,19 +47,40 @@ struct FillRows {
   std::array<std::array<std::uint8_t, kScreenWidth>, 8> rows{};
 };
 
+// The command window alone switches between several fill styles for every key typed (the
+// row's background, the cursor block), so the last few are kept.
+constexpr std::size_t kFillCacheSize = 4;
+
+void BuildFillRows(FillRows& f, int pattern, int color) {
+  f.pattern = pattern;
+  f.color = color;
+  for (int r = 0; r < 8; ++r) {
+    const std::uint8_t bits = kFillPatterns[static_cast<std::size_t>(pattern)][r];
+    std::uint8_t* row = f.rows[r].data();
+    for (int x = 0; x < 8; ++x)
+      row[x] = (bits & (0x80 >> x)) ? static_cast<std::uint8_t>(color) : 0;
+    // The 8-pixel cell repeated across the screen, doubling what is there.
+    for (int done = 8; done < kScreenWidth; done *= 2)
+      std::memcpy(row + done, row, static_cast<std::size_t>(std::min(done, kScreenWidth - done)));
+  }
+}
+
 const FillRows& CurrentFillRows() {
-  static FillRows cache;
+  static std::array<FillRows, kFillCacheSize> cache;
+  static std::size_t last = 0;     // the entry used last
+  static std::size_t oldest = 0;   // the entry to replace next
   const GraphState& s = State();
-  if (cache.pattern != s.fillPattern || cache.color != s.fillColor) {
-    cache.pattern = s.fillPattern;
-    cache.color = s.fillColor;
-    for (int r = 0; r < 8; ++r) {
-      const std::uint8_t bits = kFillPatterns[static_cast<std::size_t>(s.fillPattern)][r];
-      for (int x = 0; x < kScreenWidth; ++x)
-        cache.rows[r][x] = (bits & (0x80 >> (x & 7))) ? static_cast<std::uint8_t>(s.fillColor) : 0;
+  if (cache[last].pattern == s.fillPattern && cache[last].color == s.fillColor) return cache[last];
+  for (std::size_t i = 0; i < kFillCacheSize; ++i) {
+    if (cache[i].pattern == s.fillPattern && cache[i].color == s.fillColor) {
+      last = i;
+      return cache[i];
     }
   }
-  return cache;
+  last = oldest;
+  oldest = (oldest + 1) % kFillCacheSize;
+  BuildFillRows(cache[last], s.fillPattern, s.fillColor);
+  return cache[last];
 }
 
 }  // namespace
@@ -146,7 +167,8 @@ void EnterGraphics() {
 
 // The picture of the moment RestoreCrtMode left graphics, and the text-write count then.
 struct LeftGraphics {
-  std::unique_ptr<platform::Screen> picture;
+  std::unique_ptr<platform::Screen> picture;   // kept for the next time: the screen is large
+  bool kept = false;                           // the picture is of this run
   unsigned textWrites = 0;
 };
 LeftGraphics& Left() {
@@ -195,22 +217,24 @@ void InitGraph(int& driver, int& mode, std::string_view /*driverPath*/) {
   mode = EGAHi;
   s.active = true;
   s.withoutDisplay = false;
-  Left().picture.reset();
+  Left().kept = false;
   EnterGraphics();
   s.result = grOk;
 }
 
 void ResetGraphics() {
   State() = GraphState{};
-  Left() = LeftGraphics{};
-  platform::TheScreen() = platform::Screen{};
+  Left().kept = false;
+  Left().textWrites = 0;
+  static const platform::Screen blank;   // copied from, not built on the stack each time
+  platform::TheScreen() = blank;
 }
 
 void ResetForTest() {
   GraphState& s = State();
   s.active = true;
   s.withoutDisplay = true;
-  Left().picture.reset();
+  Left().kept = false;
   EnterGraphics();
   s.result = grOk;
 }
@@ -253,6 +277,7 @@ void RestoreCrtMode() {
     // What the user saw last, should nothing be written on the text screen before the end.
     if (!Left().picture) Left().picture = std::make_unique<platform::Screen>();
     *Left().picture = screen;
+    Left().kept = true;
   }
   screen.graphicsMode = false;
   screen.cells.fill(platform::TextCell{' ', 0x07});
@@ -277,7 +302,7 @@ void SetGraphMode(int mode) {
 
 const platform::Screen& LastShownScreen() {
   const platform::Screen& screen = platform::TheScreen();
-  if (!screen.graphicsMode && Left().picture && screen.textWrites == Left().textWrites)
+  if (!screen.graphicsMode && Left().kept && screen.textWrites == Left().textWrites)
     return *Left().picture;
   return screen;
 }

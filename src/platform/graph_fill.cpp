@@ -67,10 +67,21 @@ void FloodFill(int x, int y, int border) {
   if (pixels[ay * kScreenWidth + ax] == borderColor) return;
 
   static std::vector<std::uint8_t> mask(kScreenWidth * kScreenHeight);
+  const std::uint64_t borderWord = kOnes * borderColor;
   for (int row = r.y0; row <= r.y1; ++row) {
     const std::uint8_t* p = pixels + row * kScreenWidth;
     std::uint8_t* m = mask.data() + row * kScreenWidth;
-    for (int col = r.x0; col <= r.x1; ++col) m[col] = p[col] == borderColor;
+    int col = r.x0;
+    // Eight pixels at a time: a pixel (0 to 15) differs from the border when its byte of the
+    // difference is not 0, which adding 0x7F carries into the byte's top bit.
+    for (; col + 7 <= r.x1; col += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + col, 8);
+      const std::uint64_t open = (((w ^ borderWord) + kOnes * 0x7F) >> 7) & kOnes;
+      const std::uint64_t closed = open ^ kOnes;
+      std::memcpy(m + col, &closed, 8);
+    }
+    for (; col <= r.x1; ++col) m[col] = p[col] == borderColor;
   }
 
   static std::vector<Seed> stack;

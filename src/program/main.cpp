@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   if (!watchFile.empty()) {
     if (options.headless) OptionError("--watch opens the window; it cannot be --headless");
     if (!grapheos::RunFile.empty()) OptionError("give only one of --run and --watch");
-    grapheos::RunFile = watchFile;
+    grapheos::RunFile = platform::Cp437FromExternal(watchFile);
   }
   grapheos::RunFileThenQuit = options.headless;
   // A batch shows its pauses as slides and goes on: a key script need not hold their keys. A
