@@ -81,6 +81,34 @@ hyperfine -N --warmup 1 --runs 5 --export-json "$work/long.json" \
   "$exe --headless --keys '' --run $work/long.drw" >&2
 long_ns="$(jq -r '.results[0].median * 1e9' "$work/long.json")"
 
+# A lecture of 20 steps, 500 commands in all, each step with its caption: its slides and its
+# handout in one headless process.
+awk 'BEGIN { for (step = 1; step <= 20; ++step) {
+  printf "! Step %d: twenty-five more figures on the plane.\n! A second caption line.\n", step
+  for (i = 0; i < 25; ++i) {
+    a = (step * 7 + i) % 17 - 8; b = (step + i * 3) % 13 - 6; k = i % 5
+    if (k == 0) printf "sg %d,%d, %d,%d\n", a, b, b, a
+    else if (k == 1) printf "li %d.5 %d %d\n", a, b + 7, i % 7
+    else if (k == 2) printf "ci %d,%d,1\n", a, b
+    else if (k == 3) printf "ik %d\n", i % 3 + 1
+    else printf "po %d,%d\n", a, b }
+  if (step < 20) print "pa" } }' >"$work/deck.drw"
+mkdir -p "$work/deck"
+echo "== deck" >&2
+hyperfine -N --warmup 3 --runs "$runs" --prepare "rm -f $work/deck/s-01.png $work/deck.pdf" \
+  --export-json "$work/deck.json" \
+  "$exe --headless --keys '' --run $work/deck.drw --slides $work/deck/s-%02d.png --handout $work/deck.pdf" >&2
+deck_ns="$(jq -r '.results[0].median * 1e9' "$work/deck.json")"
+[ -s "$work/deck/s-20.png" ] && [ -s "$work/deck.pdf" ] || { echo "bench: no slides or handout" >&2; exit 1; }
+
+# Pictures at --zoom 4: 20 shots at one wait, less the same run without them, per shot.
+shots=""
+for i in $(seq -w 1 20); do shots+="{Shot $work/zoom/$i.png}"; done
+mkdir -p "$work/zoom"
+zoom_ns="$(run_ns zoom-shots "$exe --headless --zoom 4 --run $work/deck.drw --keys '${shots}quit{Enter}'")"
+zoom_base_ns="$(run_ns zoom-none "$exe --headless --zoom 4 --run $work/deck.drw --keys 'quit{Enter}'")"
+[ -s "$work/zoom/20.png" ] || { echo "bench: no zoomed shots" >&2; exit 1; }
+
 # Peak memory (maximum resident set) of the headless segment run, the largest of three.
 peak_kb=0
 for _ in 1 2 3; do
@@ -115,6 +143,27 @@ for _ in 1 2 3 4 5; do
   t=$(( $(date +%s%N) - t0 ))
   if ((t > stop_ns)); then stop_ns=$t; fi
 done
+
+# --watch: from the save of the file (a new file renamed onto it, as editors do) to the next
+# picture put on the window (GRAPHEOS_PRESENT_LOG), median of 15 saves.
+echo "== watch" >&2
+cp "$work/deck.drw" "$work/watched.drw"
+GRAPHEOS_PRESENT_LOG="$work/present.log" "$exe" --watch "$work/watched.drw" >/dev/null 2>&1 &
+watch_pid=$!
+for _ in $(seq 100); do grep -q picture "$work/present.log" 2>/dev/null && break; sleep 0.1; done
+watch_times=()
+for n in $(seq 15); do
+  sleep 0.3
+  before="$(grep -c picture "$work/present.log")"
+  { cat "$work/deck.drw"; echo "li 1,$n,5"; } >"$work/watched.new"
+  t0="$(date +%s%N)"
+  mv "$work/watched.new" "$work/watched.drw"
+  while [ "$(grep -c picture "$work/present.log")" -le "$before" ]; do :; done
+  watch_times+=("$(( $(date +%s%N) - t0 ))")
+done
+kill "$watch_pid" 2>/dev/null || true
+wait "$watch_pid" 2>/dev/null || true
+watch_ns="$(printf '%s\n' "${watch_times[@]}" | sort -n | sed -n 8p)"
 
 # ---- The browser edition in headless chromium: its size, its load, the segments file typed
 # as ld in the page, and typed keys reaching the canvas.
@@ -170,6 +219,11 @@ row "10,000 segments to a PNG, one headless process in all" 25 ms "$png_ns"
 row "the same in the window under Xvfb, whole run" "$png_limit" ms "$window_png_ns" \
   "< 1.2 x headless + 100 ms = $png_limit ms"
 row "start-up to the first prompt, headless (quit at once)" 10 ms "$start_ns"
+row "slides and handout of a 20-step file of 500 commands, one headless process in all" 150 ms \
+  "$deck_ns" "≤ 150 ms"
+row "a --zoom 4 shot (1867 x 1400), per shot" 5 ms "$(per "$(beyond "$zoom_ns" "$zoom_base_ns")" 20)" "≤ 5 ms"
+row "--watch: save of the 500-command file to its new picture in the window, median of 15" 200 ms \
+  "$watch_ns" "≤ 200 ms"
 row "a file of 3,000,000 lines headless, whole run" 3000 ms "$long_ns"
 row "SIGTERM in the window during that file, to the end of the run" 500 ms "$stop_ns"
 row "peak memory of the headless segment run" 20 MB "$peak_kb"

@@ -2,6 +2,7 @@
 #include "platform/shot.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,10 +49,23 @@ void AppendLine(std::string& out, const Bytes& bytes) {
 namespace {
 
 // The rows of the picture into an open file; libpng's error exits land here.
-bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int zoom) {
-  // Made before libpng can jump out, so that an error exit frees them.
-  const std::vector<int> sources = ZoomColumnSources(ZoomedWidth(zoom));
-  std::vector<std::uint8_t> row(sources.size());
+// The buffers of a zoomed picture's rows, made by the caller before libpng can jump out, so
+// that an error exit frees them.
+struct ZoomedRows {
+  explicit ZoomedRows(int zoom)
+      : sources(ZoomColumnSources(ZoomedWidth(zoom))),
+        row(sources.size()),
+        packed((sources.size() + 1) / 2) {}
+  std::vector<int> sources;            // the screen column of each picture column
+  std::vector<std::uint8_t> row;       // one stretched row, a byte a pixel
+  std::vector<std::uint8_t> packed;    // the same, two pixels a byte
+};
+
+bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int zoom,
+                  ZoomedRows& rows) {
+  std::vector<std::uint8_t>& row = rows.row;
+  std::vector<std::uint8_t>& packed = rows.packed;
+  const std::vector<int>& sources = rows.sources;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -66,8 +80,11 @@ bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int 
   png_init_io(png, file);
   png_set_compression_level(png, 1);  // Z_BEST_SPEED: a shot per key must stay cheap
   // A zoomed picture repeats every row: filtered against the row above, the repeats are
-  // zeros that cost the compressor almost nothing.
-  if (zoom > 1) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  // zeros that cost the compressor almost nothing, and run-length matching finds them fastest.
+  if (zoom > 1) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
+  }
   png_set_IHDR(png, info, static_cast<png_uint_32>(ZoomedWidth(zoom)),
                static_cast<png_uint_32>(ZoomedHeight(zoom)), 4,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -80,16 +97,21 @@ bool WritePngRows(std::FILE* file, const std::vector<std::uint8_t>& pixels, int 
   }
   png_set_PLTE(png, info, palette, 16);
   png_write_info(png, info);
-  png_set_packing(png);  // rows are given one byte per pixel
   if (zoom == 1) {
+    png_set_packing(png);  // rows are given one byte per pixel
     for (int y = 0; y < kScreenHeight; ++y) {
       png_write_row(png, pixels.data() + static_cast<std::size_t>(y) * kScreenWidth);
     }
   } else {
-    // Row by row: the zoomed picture is never held whole.
+    // Row by row: the zoomed picture is never held whole. Each row is stretched and packed
+    // two pixels a byte once, then written as often as it repeats.
     for (int y = 0; y < kScreenHeight; ++y) {
       ZoomRow(pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sources, row.data());
-      for (int r = 0; r < zoom; ++r) png_write_row(png, row.data());
+      for (std::size_t x = 0; x < packed.size(); ++x) {
+        const std::uint8_t right = 2 * x + 1 < row.size() ? row[2 * x + 1] : 0;
+        packed[x] = static_cast<std::uint8_t>((row[2 * x] << 4) | (right & 0x0F));
+      }
+      for (int r = 0; r < zoom; ++r) png_write_row(png, packed.data());
     }
   }
   png_write_end(png, info);
@@ -104,7 +126,9 @@ bool WritePng(const Screen& screen, const std::string& path, int zoom) {
   RenderScreen(screen, std::span<std::uint8_t, kScreenWidth * kScreenHeight>(pixels));
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
-  if (!WritePngRows(file.get(), pixels, std::clamp(zoom, kMinZoom, kMaxZoom))) return false;
+  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  ZoomedRows rows(zoom);
+  if (!WritePngRows(file.get(), pixels, zoom, rows)) return false;
   return std::fflush(file.get()) == 0 && !std::ferror(file.get());
 }
 
