@@ -215,6 +215,12 @@ bool WatchFile(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   session.watchName = slash == std::string::npos ? path : path.substr(slash + 1);
+#ifdef __EMSCRIPTEN__
+  // A page cannot see the user's files change.
+  (void)folder;
+  errno = ENOSYS;
+  return false;
+#else
   const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd < 0) return false;
   // Written and closed in place, or another file renamed onto it.
@@ -226,6 +232,7 @@ bool WatchFile(const std::string& path) {
   }
   session.watchFd = fd;
   return true;
+#endif
 }
 
 bool Watching() { return TheSession().watchFd >= 0; }
