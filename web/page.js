@@ -16,6 +16,7 @@
   const endPanel = document.getElementById('end');
   const report = document.getElementById('report');
   const recordingButton = document.getElementById('recording');
+  const consoleView = document.getElementById('console');
 
   // Keys wait here until the program takes them.
   let keys = [];
@@ -25,8 +26,8 @@
   let module = null;          // the running program
   let folderChanged = false;  // written since the folder was last saved
   let recordingPath = null;   // the file the program wrote last: the recording
-  let printed = [];           // standard output since the end of graphics
-  let graphicsEnded = false;
+  let consoleText = '';       // the DOS screen: standard output while no graphics are shown
+  let graphicsShown = false;  // the canvas shows the program's screen
   let audio = null;
   let pictureNumber = 0;
   // For the benchmarks: when the run started (0: the page's own start), the first prompt,
@@ -261,7 +262,10 @@
     },
     async waitForKey() {
       await saveFolder();
-      if (timings.firstPrompt === null) timings.firstPrompt = performance.now() - timings.start;
+      if (timings.firstPrompt === null) {
+        timings.firstPrompt = performance.now() - timings.start;
+        setTimeout(registerWorker, 0);
+      }
       if (keys.length) return;
       waiting = true;
       await new Promise(resolve => { wake = resolve; });
@@ -283,17 +287,30 @@
     title(detail) {
       document.title = detail ? 'grapheos - ' + baseName(detail) : 'grapheos';
     },
-    endOfRun() {
-      graphicsEnded = true;
-      printed = [];
+    open() {
+      graphicsShown = true;
+      consoleText = '';
+      showConsole();
+    },
+    close() {
+      graphicsShown = false;
+      consoleText = '';
     },
   };
 
-  function print(text) {
-    // The bell character is the beep's own; the page has the tone.
-    text = text.replace(/\x07/g, '');
-    if (graphicsEnded) printed.push(text);
-    else console.log(text);
+  // Standard output, byte by byte, is the DOS screen the program was started from: shown over
+  // the canvas while the program shows no graphics (a question before the start, the
+  // information screen, the exit report).
+  function writeConsole(byte) {
+    if (byte === null || byte === 7) return;   // the bell is the beep's own: the page has the tone
+    if (byte === 8) consoleText = consoleText.slice(0, -1);
+    else if (byte !== 13) consoleText += String.fromCharCode(byte);
+    showConsole();
+  }
+
+  function showConsole() {
+    consoleView.textContent = consoleText;
+    consoleView.classList.toggle('shown', !graphicsShown && consoleText !== '' && exitCode === null);
   }
 
   function ended(code) {
@@ -301,7 +318,8 @@
     exitCode = code;
     waiting = false;
     saveFolder();
-    report.textContent = printed.join('\n').replace(/^\n+|\s+$/g, '') || 'The run has ended.';
+    report.textContent = consoleText.replace(/^\n+|\s+$/g, '') || 'The run has ended.';
+    showConsole();
     endPanel.classList.add('shown');
     document.title = 'grapheos';
     document.getElementById('again').focus();
@@ -315,8 +333,9 @@
   function start() {
     keys = [];
     exitCode = null;
-    printed = [];
-    graphicsEnded = false;
+    consoleText = '';
+    graphicsShown = false;
+    showConsole();
     folderChanged = false;
     module = null;
     endPanel.classList.remove('shown');
@@ -325,7 +344,7 @@
     const options = {
       arguments: programArguments(),
       page,
-      print,
+      stdout: writeConsole,
       printErr: text => console.warn(text),
       preInit: [() => mountFolder(options)],   // the folder loads while the code compiles
       onRuntimeInitialized() { prepareFolder(this); },
@@ -390,7 +409,12 @@
     timings,
   };
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  // Offline use; the worker fetches the page's files once more, so it starts after the first
+  // prompt rather than competing with the page's own start.
+  let workerRegistered = false;
+  function registerWorker() {
+    if (workerRegistered || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    workerRegistered = true;
     navigator.serviceWorker.register('sw.js').catch(error => console.warn('grapheos: offline use is not available', error));
   }
 

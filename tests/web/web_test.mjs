@@ -391,6 +391,25 @@ async function specialCases() {
     await expectSamePicture(page, runNative('li 2,3,6{Enter}').picture);
   });
 
+  await check('a question before the graphics start is shown and answered on the page', async page => {
+    await open(page, query(['/rask.drw']));
+    await typeKeys(page, 'li 1,1,1{Enter}quit{Enter}');
+    await page.waitForFunction(() => window.grapheos.ended() === 0, { timeout: 20000 });
+    await click(page, 'again');   // the same parameters: ask.drw exists now
+    await waiting(page);
+    const asked = await page.$eval('#console', view => view.classList.contains('shown') && view.textContent);
+    const first = runNative('li 1,1,1{Enter}quit{Enter}', { params: ['/rask.drw'] });
+    const answered = runNative('y{Enter}ci 1,1,1{Enter}', { params: ['/rask.drw'], dir: first.dir });
+    // The same words, but for the folder's name (which the program lower-cases).
+    const sameWords = asked && answered.stdout.startsWith(asked.replace('/grapheos/', first.dir.toLowerCase() + '/'));
+    if (!sameWords || !/overwrite/.test(asked)) {
+      throw new Error(`the page shows ${JSON.stringify(asked)}, the native program wrote ${JSON.stringify(answered.stdout)}`);
+    }
+    await typeKeys(page, 'y{Enter}ci 1,1,1{Enter}');
+    await waiting(page);
+    await expectSamePicture(page, answered.picture);
+  });
+
   await check('offline after the first visit', async (page, context) => {
     await open(page);
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -30,16 +30,28 @@ EM_ASYNC_JS(void, PageWaitForKey, (), { await Module.page.waitForKey(); });
 EM_ASYNC_JS(void, PagePoll, (int millis), { await Module.page.poll(millis); });
 EM_JS(void, PageTone, (), { Module.page.tone(); });
 EM_JS(void, PageTitle, (const char* detail), { Module.page.title(UTF8ToString(detail)); });
-EM_JS(void, PageEndOfRun, (), { Module.page.endOfRun(); });
+EM_JS(void, PageOpen, (), { Module.page.open(); });
+EM_JS(void, PageClose, (), { Module.page.close(); });
 // clang-format on
 
 class WebDisplay final : public Display {
  public:
-  bool Open() override { return true; }
-  void Close() override {}
+  // Between Open and Close the canvas shows the program's screen; before and after, the page
+  // shows standard output (the DOS screen the program was started from).
+  bool Open() override {
+    open_ = true;
+    shownValid_ = false;
+    PageOpen();
+    return true;
+  }
+  void Close() override {
+    if (!open_) return;
+    open_ = false;
+    PageClose();
+  }
 
   void WaitForKeys(const Screen& screen, std::deque<std::uint8_t>& keys) override {
-    Present(screen);
+    if (open_) Present(screen);
     Take(keys);
     while (keys.empty()) {
       PageWaitForKey();
@@ -49,7 +61,7 @@ class WebDisplay final : public Display {
 
   // Every poll loop of the system passes here, so each turn gives the browser its time.
   void PollKeys(const Screen& screen, std::deque<std::uint8_t>& keys, int idleMillis) override {
-    Present(screen);
+    if (open_) Present(screen);
     Take(keys);
     if (!keys.empty()) return;
     PagePoll(idleMillis);
@@ -58,10 +70,8 @@ class WebDisplay final : public Display {
 
   void Tone() override { PageTone(); }
 
-  void EndOfRun(const Screen& lastShown) override {
-    Present(lastShown);
-    PageEndOfRun();
-  }
+  // The canvas keeps the picture last shown.
+  void EndOfRun(const Screen&) override {}
 
   int ChildQuietMillis() const override { return 0; }
 
@@ -103,6 +113,7 @@ class WebDisplay final : public Display {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
   std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4> rgba_{};
   bool shownValid_ = false;
+  bool open_ = false;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos_internal.h"
 #include "platform/deck.h"
 #include "platform/display.h"
 #include "platform/session.h"
@@ -17,6 +18,9 @@ namespace dos {
 // No program can be started in a browser: the command processor is not found (DOS error 2),
 // as any failed start reports it.
 int Exec(std::string_view, const std::vector<std::string>&) { return 2; }
+
+// No child is ever left for a new run to end.
+void ResetExec() {}
 
 }  // namespace dos
 
