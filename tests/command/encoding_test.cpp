@@ -12,6 +12,8 @@
 
 namespace {
 
+using testsupport::Lower;
+using testsupport::MessageRow;
 using testsupport::DifferingPixels;
 using testsupport::MakeTempDir;
 using testsupport::Picture;
@@ -24,21 +26,6 @@ using testsupport::WriteFile;
 // The drawing window inside its frame: what a label changes.
 constexpr int kDrawingTop = 9;
 constexpr int kDrawingBottom = 331;
-
-std::string MessageRow(const std::string& path) {
-  const std::string text = ReadFile(path);
-  const std::size_t nl = text.find('\n');
-  if (nl == std::string::npos) return {};
-  std::string row = text.substr(nl + 1);
-  if (!row.empty() && row.back() == '\n') row.pop_back();
-  return row;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // A label line of a command file draws what the same label typed key by key draws.
 struct LabelCase {

@@ -17,6 +17,8 @@
 
 namespace {
 
+using testsupport::Lower;
+using testsupport::MessageRow;
 using testsupport::MakeTempDir;
 using testsupport::ReadFile;
 using testsupport::RunGrapheos;
@@ -25,24 +27,6 @@ using testsupport::WriteFile;
 
 constexpr const char* kParameterError = "Error in parameter(s)";
 constexpr const char* kSyntaxError = "Syntax error in command";
-
-// The message row of a text shot (its second line).
-std::string MessageRow(const std::string& path) {
-  const std::string text = ReadFile(path);
-  const std::size_t nl = text.find('\n');
-  if (nl == std::string::npos) return {};
-  std::string row = text.substr(nl + 1);
-  if (!row.empty() && row.back() == '\n') row.pop_back();
-  return row;
-}
-
-// Paths as messages show them: lower-cased whole.
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // A run that ends with quit, recording into tmp.drw: it must end normally, with the closing line.
 void ExpectNormalEnd(const RunResult& run, const std::string& dir) {

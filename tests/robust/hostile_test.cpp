@@ -19,6 +19,8 @@
 
 namespace {
 
+using testsupport::Lower;
+using testsupport::MessageRow;
 using testsupport::MakeTempDir;
 using testsupport::ReadFile;
 using testsupport::RunGrapheos;
@@ -26,22 +28,6 @@ using testsupport::RunResult;
 using testsupport::WriteFile;
 
 const std::string kExe = GRAPHEOS_EXE;
-
-// The second line of a text shot: the message row.
-std::string MessageRow(const std::string& path) {
-  const std::string text = ReadFile(path);
-  const std::size_t nl = text.find('\n');
-  if (nl == std::string::npos) return {};
-  std::string row = text.substr(nl + 1);
-  if (!row.empty() && row.back() == '\n') row.pop_back();
-  return row;
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 // Runs a shell command line in `dir` (for what a test cannot set up from inside: closed
 // streams, a removed current folder, a file size limit); its exit code.

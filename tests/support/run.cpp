@@ -54,6 +54,21 @@ void WriteFile(const std::string& path, const std::string& contents) {
   out << contents;
 }
 
+std::string MessageRow(const std::string& shotPath) {
+  const std::string text = ReadFile(shotPath);
+  const std::size_t nl = text.find('\n');
+  if (nl == std::string::npos) return {};
+  std::string row = text.substr(nl + 1);
+  if (!row.empty() && row.back() == '\n') row.pop_back();
+  return row;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 RunResult RunGrapheos(const std::vector<std::string>& args, const std::string& workDir,
                       const std::vector<std::string>& env, const std::string& input) {
   const std::string dir = workDir.empty() ? MakeTempDir() : workDir;

@@ -24,6 +24,11 @@ std::string MakeTempDir();
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& contents);
 
+// The message row of a text shot file (its second line), without its line end.
+std::string MessageRow(const std::string& shotPath);
+// A text lower-cased as messages show paths: A to Z only.
+std::string Lower(std::string text);
+
 // An indexed 640 x 350 picture read from a PNG shot: colour index per pixel, taken from the
 // PNG's palette or matched against the 16 EGA colours.
 struct Picture {
