@@ -18,19 +18,9 @@ while (($#)); do
 done
 
 packages=(emscripten g++ zlib1g-dev console-setup-linux python3 chromium)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # Any node with npm will do (a machine may have one from elsewhere).
-command -v npm >/dev/null || missing+=(nodejs npm)
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+command -v npm >/dev/null || packages+=(nodejs npm)
+scripts/install-deps.sh "${packages[@]}"
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
