@@ -59,12 +59,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SHELL", kMissingProcessor, 1);
   unsetenv("GRAPHEOS_ADAPTER");
   unsetenv("GRAPHEOS_MAXAVAIL");
-  char pattern[] = "/tmp/grapheos-fuzz-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) {
+  // In memory where the system has a memory file system: a file rewritten for every input
+  // costs a disk flush on ext4 (a truncated file is written out on close).
+  char pattern[] = "/dev/shm/grapheos-fuzz-XXXXXX";
+  char fallback[] = "/tmp/grapheos-fuzz-XXXXXX";
+  char* folder = mkdtemp(pattern);
+  if (!folder) folder = mkdtemp(fallback);
+  if (!folder || chdir(folder) != 0) {
     std::perror("grapheos-fuzz: working folder");
     std::abort();
   }
-  Folder = pattern;
+  Folder = folder;
   dos::SetHaltInterceptor(InterceptHalt);
   return 0;
 }
@@ -87,5 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grapheos::RunProgram({});
   } catch (const RunEnded&) {
   }
+  // Leave nothing of this run allocated: libFuzzer takes a run that ends with more blocks than
+  // it began with for a possible leak and runs it again to look.
+  platform::InstallDisplay(nullptr);
+  grapheos::ResetRun();
   return 0;
 }
