@@ -37,6 +37,12 @@ struct RunEnded {
 
 std::string Folder;   // private working folder: the command file lives here
 
+// The folder goes at the end of a run of the fuzzer (a crash leaves it, with the input in it).
+void RemoveFolder() {
+  std::remove((Folder + "/f.drw").c_str());
+  rmdir(Folder.c_str());
+}
+
 std::string KeyScript(std::string_view keys) {
   std::string script = "ld f{Enter}";
   for (unsigned char c : keys) {
@@ -70,6 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::abort();
   }
   Folder = folder;
+  std::atexit(RemoveFolder);
   dos::SetHaltInterceptor(InterceptHalt);
   return 0;
 }
