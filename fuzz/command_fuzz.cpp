@@ -37,6 +37,29 @@ struct RunEnded {
 
 std::string Folder;   // private working folder: the command file lives here
 
+// The folder goes at the end of a run of the fuzzer (a crash leaves it, with the input in it).
+void RemoveFolder() {
+  std::remove((Folder + "/f.drw").c_str());
+  rmdir(Folder.c_str());
+}
+
+// Made with the first input, not at start: libFuzzer's parent of several workers runs none and
+// writes the workers' logs into its current folder, which it keeps so.
+void EnterFolder() {
+  // In memory where the system has a memory file system: a file rewritten for every input
+  // costs a disk flush on ext4 (a truncated file is written out on close).
+  char pattern[] = "/dev/shm/grapheos-fuzz-XXXXXX";
+  char fallback[] = "/tmp/grapheos-fuzz-XXXXXX";
+  char* folder = mkdtemp(pattern);
+  if (!folder) folder = mkdtemp(fallback);
+  if (!folder || chdir(folder) != 0) {
+    std::perror("grapheos-fuzz: working folder");
+    std::abort();
+  }
+  Folder = folder;
+  std::atexit(RemoveFolder);
+}
+
 std::string KeyScript(std::string_view keys) {
   std::string script = "ld f{Enter}";
   for (unsigned char c : keys) {
@@ -59,12 +82,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SHELL", kMissingProcessor, 1);
   unsetenv("GRAPHEOS_ADAPTER");
   unsetenv("GRAPHEOS_MAXAVAIL");
-  char pattern[] = "/tmp/grapheos-fuzz-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) {
-    std::perror("grapheos-fuzz: working folder");
-    std::abort();
-  }
-  Folder = pattern;
   dos::SetHaltInterceptor(InterceptHalt);
   return 0;
 }
@@ -75,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view file = input.substr(0, mark);
   const std::string_view keys =
       mark == std::string_view::npos ? std::string_view{} : input.substr(mark + kKeysMark.size());
+  if (Folder.empty()) EnterFolder();
   {
     std::ofstream out(Folder + "/f.drw", std::ios::binary | std::ios::trunc);
     out.write(file.data(), static_cast<std::streamsize>(file.size()));
@@ -87,5 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grapheos::RunProgram({});
   } catch (const RunEnded&) {
   }
+  // Leave nothing of this run allocated: libFuzzer takes a run that ends with more blocks than
+  // it began with for a possible leak and runs it again to look.
+  platform::InstallDisplay(nullptr);
+  grapheos::ResetRun();
   return 0;
 }

@@ -3,6 +3,7 @@
 # behaviour sanitizers) and runs the target for SECONDS (default 600) on a seed corpus made
 # from examples/*.drw and the command lines of the tests. Findings go to fuzz/findings/.
 #   scripts/fuzz.sh [SECONDS]      FUZZ_BUILD_DIR=... to build elsewhere, JOBS=... to limit
+#                                  the build, WORKERS=... fuzzing processes (default: one a core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -40,11 +41,32 @@ PY
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# One worker a core (WORKERS=... to choose): each is a fuzzer process of its own with its own
+# log, and all share the corpus folder, taking up what the others found.
+workers=${WORKERS:-$(nproc)}
 start=$(date +%s)
 status=0
-"$build/grapheos_fuzz" -max_total_time="$seconds" -artifact_prefix="$root/fuzz/findings/" \
-  -dict="$root/fuzz/grapheos.dict" -max_len=4096 -timeout=20 -close_fd_mask=3 -print_final_stats=1 \
-  "$corpus" "$seeds" || status=$?
-echo "fuzzed for $(( $(date +%s) - start )) s; exit status $status; findings in fuzz/findings/:"
+# Worker N writes fuzz-N.log in the build folder; fuzz.log gets them all again when they end.
+( cd "$build" && rm -f fuzz-*.log &&
+  "$build/grapheos_fuzz" -max_total_time="$seconds" -artifact_prefix="$root/fuzz/findings/" \
+    -dict="$root/fuzz/grapheos.dict" -max_len=4096 -timeout=20 -close_fd_mask=3 \
+    -print_final_stats=1 -jobs="$workers" -workers="$workers" "$corpus" "$seeds" \
+    >"$build/fuzz.log" 2>&1 ) || status=$?
+elapsed=$(( $(date +%s) - start ))
+# A worker's log ends with its figures; a finding's report stands just before them.
+for log in "$build"/fuzz-*.log; do
+  [ -e "$log" ] || continue
+  echo "$(basename "$log"):"
+  grep -E "ERROR|WARNING|SUMMARY|^INFO: libFuzzer disabled|^artifact_prefix|^Test unit|^stat::" \
+    "$log" | sed 's/^/  /' || true
+done
+runs=$(cat /dev/null "$build"/fuzz-*.log 2>/dev/null |
+  awk '/^stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+echo "fuzzed for $elapsed s with $workers workers: $runs inputs" \
+  "($(( runs / (elapsed > 0 ? elapsed : 1) )) a second)"
+# The coverage of the corpus now: every entry run once in a fresh process.
+"$build/grapheos_fuzz" -runs=1 -max_len=4096 -close_fd_mask=3 "$corpus" "$seeds" 2>&1 |
+  grep -o "INITED cov: [0-9]* ft: [0-9]* corp: [0-9]*" | sed 's/^INITED/corpus:/' || true
+echo "exit status $status; findings in fuzz/findings/:"
 ls fuzz/findings/ 2>/dev/null | grep -v '^\.' || echo "  none"
 exit "$status"
