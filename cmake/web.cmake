@@ -11,5 +11,5 @@ target_link_options(grapheos PRIVATE
   -sENVIRONMENT=web
   -sINITIAL_MEMORY=16777216 -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=FS
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain
   --embed-file ${CMAKE_SOURCE_DIR}/examples@/examples)

@@ -292,10 +292,12 @@
       consoleText = '';
       showConsole();
     },
+    // What standard output took while the graphics were shown stays: the abort's exit report
+    // is written before its termination hook closes the graphics.
     close() {
       graphicsShown = false;
-      consoleText = '';
     },
+    ended(code) { ended(code); },
   };
 
   // Standard output, byte by byte, is the DOS screen the program was started from: shown over
@@ -327,28 +329,55 @@
 
   // ---- a run ------------------------------------------------------------------------------
 
-  let compiled = null;   // the program's code compiling (a promise), once for every run of this page
+  let compiled = null;   // the program's code compiling (a promise), for the page's first run
+  let alive = false;     // the module can start another run: no run has ended its runtime
+  let stackTop = 0;      // the stack pointer as main first found it
   let runs = 0;
 
-  function start() {
+  function resetPage() {
     keys = [];
     exitCode = null;
     consoleText = '';
     graphicsShown = false;
     showConsole();
-    folderChanged = false;
-    module = null;
     endPanel.classList.remove('shown');
     timings.start = runs++ === 0 ? 0 : performance.now();
     timings.firstPrompt = null;
+  }
+
+  // The first run makes the module; "Start again" runs main again in it, after the program
+  // has reset every piece of the last run's state (the module's files stay as they are).
+  function start() {
+    if (alive) {
+      resetPage();
+      try {
+        module._grapheos_reset_run();
+        module.stackRestore(stackTop);   // the ended run's frames were left, not returned from
+        module.callMain(programArguments());
+      } catch (error) {
+        if (error !== 'unwind' && !(error && error.name === 'ExitStatus')) console.error(error);
+      }
+      return;
+    }
+    resetPage();
+    folderChanged = false;
+    module = null;
     const options = {
       arguments: programArguments(),
       page,
       stdout: writeConsole,
       printErr: text => console.warn(text),
       preInit: [() => mountFolder(options)],   // the folder loads while the code compiles
-      onRuntimeInitialized() { prepareFolder(this); },
-      onExit: ended,
+      onRuntimeInitialized() {
+        prepareFolder(this);
+        stackTop = this.stackSave();
+        alive = true;
+      },
+      // Only an end the page cannot catch ends the runtime: the next run needs a new module.
+      onExit(code) {
+        alive = false;
+        ended(code);
+      },
     };
     options.instantiateWasm = (imports, done) => {
       compiled.then(code => WebAssembly.instantiate(code, imports).then(instance => done(instance, code)));
@@ -361,16 +390,19 @@
     });
   }
 
-  // The end of a run reaches the page as an ExitStatus; it is the end, not an error.
+  // A run ends by leaving its frames for the event loop ('unwind', after page.ended), or, where
+  // the runtime itself ends, as an ExitStatus: either is the end, not an error.
+  const isEnd = reason => reason === 'unwind' ||
+    (reason && (reason.name === 'ExitStatus' || /ExitStatus/.test(String(reason))));
   window.addEventListener('unhandledrejection', event => {
     const reason = event.reason;
-    if (reason && (reason.name === 'ExitStatus' || /ExitStatus/.test(String(reason)))) {
+    if (isEnd(reason)) {
       event.preventDefault();
-      if (typeof reason.status === 'number') ended(reason.status);
+      if (reason && typeof reason.status === 'number') ended(reason.status);
     }
   });
   window.addEventListener('error', event => {
-    if (event.error && event.error.name === 'ExitStatus') event.preventDefault();
+    if (isEnd(event.error)) event.preventDefault();
   });
 
   // ---- the page's own controls --------------------------------------------------------------

@@ -88,9 +88,10 @@ using ExitProc = void (*)();
 ExitProc GetExitProc();
 void SetExitProc(ExitProc proc);
 [[noreturn]] void Halt(int exitCode);
-// For the fuzz harness only, which runs many whole runs in one process: once the hooks have
-// run, Halt calls the interceptor (which throws back to the harness) instead of ending the
-// process. Null, the default, is the normal end.
+// For whatever runs many whole runs in one process (the fuzz harness, the browser page): once
+// the hooks have run, Halt calls the interceptor (which leaves the run's frames: the harness
+// throws, the page unwinds to the browser) instead of ending the process. Null, the default,
+// is the normal end.
 using HaltInterceptor = void (*)(int exitCode);
 void SetHaltInterceptor(HaltInterceptor interceptor);
 // The services as a process finds them, for a new run in the same process: no termination

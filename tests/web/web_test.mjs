@@ -33,6 +33,7 @@ function parseKeys(script) {
     const end = script.indexOf('}', i);
     const name = script.slice(i + 1, end);
     if (name === 'Ctrl-C') keys.push({ key: 'c', control: true });
+    else if (name === 'Ctrl-Break') keys.push({ key: 'Pause', control: true });
     else if (NAMED[name]) keys.push({ key: NAMED[name] });
     else throw new Error('no browser key for {' + name + '}');
     i = end;
@@ -377,18 +378,35 @@ async function specialCases() {
     if (await page.title() !== 'grapheos') throw new Error('the title at the prompt is ' + JSON.stringify(await page.title()));
   });
 
-  await check('"Start again" starts a new run without a reload', async page => {
+  await check('"Start again" starts a new run in the same module', async page => {
+    // Every way of making a module from the code is counted: a new run must make none.
+    await page.evaluateOnNewDocument(() => {
+      window.instances = 0;
+      for (const name of ['instantiate', 'instantiateStreaming']) {
+        const original = WebAssembly[name];
+        WebAssembly[name] = function () { window.instances++; return original.apply(this, arguments); };
+      }
+      const Instance = WebAssembly.Instance;
+      WebAssembly.Instance = function (...args) { window.instances++; return new Instance(...args); };
+    });
     await open(page);
     await page.evaluate(() => { window.sameDocument = true; });
-    await typeKeys(page, 'ik red{Enter}sc 5,5{Enter}quit{Enter}');
-    await page.waitForFunction(() => window.grapheos.ended() === 0, { timeout: 20000 });
-    await click(page, 'again');
-    await waiting(page);
-    if (!await page.evaluate(() => window.sameDocument)) throw new Error('the page was reloaded');
-    if (await page.evaluate(() => window.grapheos.ended()) !== null) throw new Error('ended() still gives a code');
-    await typeKeys(page, 'li 2,3,6{Enter}');
-    await waiting(page);
-    await expectSamePicture(page, runNative('li 2,3,6{Enter}').picture);
+    // Each run leaves state a fresh run must not see; the second start shows the first left
+    // nothing behind either.
+    for (const [before, after] of [['ik red{Enter}sc 5,5{Enter}', 'li 2,3,6{Enter}'],
+                                   ['or 100,100{Enter}ik 3{Enter}rt{Enter}', 'ci 1,1,2{Enter}']]) {
+      await typeKeys(page, before + 'quit{Enter}');
+      await page.waitForFunction(() => window.grapheos.ended() === 0, { timeout: 20000 });
+      await click(page, 'again');
+      await waiting(page);
+      if (!await page.evaluate(() => window.sameDocument)) throw new Error('the page was reloaded');
+      if (await page.evaluate(() => window.grapheos.ended()) !== null) throw new Error('ended() still gives a code');
+      await typeKeys(page, after);
+      await waiting(page);
+      await expectSamePicture(page, runNative(after).picture);
+    }
+    const instances = await page.evaluate(() => window.instances);
+    if (instances !== 1) throw new Error(`${instances} modules were made for three runs`);
   });
 
   await check('a question before the graphics start is shown and answered on the page', async page => {
@@ -409,6 +427,125 @@ async function specialCases() {
     await waiting(page);
     await expectSamePicture(page, answered.picture);
   });
+
+  await check('F11, Alt+Enter and the button switch fullscreen; the program gets none of them', async page => {
+    await open(page);
+    await typeKeys(page, 'li 2,3,6{Enter}');
+    const shown = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    const f11 = () => page.keyboard.press('F11');
+    const altEnter = async () => {
+      await page.keyboard.down('Alt');
+      await page.keyboard.press('Enter');
+      await page.keyboard.up('Alt');
+    };
+    // The button is outside the fullscreen stage: F11 leaves what it entered.
+    const switches = [['F11', f11, f11], ['Alt+Enter', altEnter, altEnter], ['the button', () => click(page, 'fullscreen'), f11]];
+    for (const [name, enter, leave] of switches) {
+      for (const [press, expected] of [[enter, 'stage'], [leave, null]]) {
+        await waiting(page);
+        await press();
+        await page.waitForFunction(id => (document.fullscreenElement?.id ?? null) === id, { timeout: 5000 }, expected)
+          .catch(async () => { throw new Error(`after ${name} the fullscreen element is ${await shown()}, not ${expected}`); });
+      }
+    }
+    await typeKeys(page, 'ci 1,1,1{Enter}');
+    await waiting(page);
+    await expectSamePicture(page, runNative('li 2,3,6{Enter}ci 1,1,1{Enter}').picture);
+  });
+
+  // Every oscillator the page makes is noted with how long it sounds; the native program's
+  // beeps are the bells it writes to standard output.
+  const BEEPS = [
+    { name: 'a rejected command and the line editor beep, as often as in the native program', keys: 'zz{Enter}{F9}{Up}li 1,1,1{Enter}', params: [] },
+    { name: 'under /s a rejected command is silent', keys: 'zz{Enter}', params: ['/s'] },
+  ];
+  for (const c of BEEPS) {
+    await check('beep: ' + c.name, async page => {
+      await page.evaluateOnNewDocument(() => {
+        window.tones = [];
+        const create = AudioContext.prototype.createOscillator;
+        AudioContext.prototype.createOscillator = function () {
+          const oscillator = create.call(this);
+          const tone = { type: null, frequency: null, seconds: null };
+          window.tones.push(tone);
+          const start = oscillator.start, stop = oscillator.stop;
+          oscillator.start = function (when = 0) {
+            Object.assign(tone, { type: this.type, frequency: this.frequency.value, from: Math.max(when, this.context.currentTime) });
+            return start.apply(this, arguments);
+          };
+          oscillator.stop = function (when = 0) {
+            tone.seconds = Math.max(when, this.context.currentTime) - tone.from;
+            return stop.apply(this, arguments);
+          };
+          return oscillator;
+        };
+      });
+      const reference = runNative(c.keys, { params: c.params });
+      const bells = [...reference.stdout].filter(ch => ch === '\x07').length;
+      if (!c.params.includes('/s') && bells === 0) throw new Error('the native program did not beep');
+      await open(page, query(c.params));
+      await typeKeys(page, c.keys);
+      await waiting(page);
+      const tones = await page.evaluate(() => window.tones);
+      if (tones.length !== bells) throw new Error(`${tones.length} tones for ${bells} beeps of the native program`);
+      for (const tone of tones) {
+        if (!(tone.seconds > 0 && tone.seconds <= 0.25)) throw new Error('a tone of ' + JSON.stringify(tone));
+      }
+      await expectSamePicture(page, reference.picture);
+    });
+  }
+
+  await check('a .drw file dropped on the page is copied into the folder and loads', async page => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'drop-'));
+    const text = 'ik lightgreen\r\nci 2,2,3\r\ntr 1,1,4\r\n';
+    fs.writeFileSync(path.join(dir, 'Dropped.drw'), text);
+    fs.writeFileSync(path.join(dir, 'notes.txt'), text);
+    await open(page);
+    const box = await (await page.$('#stage')).boundingBox();
+    const session = await page.createCDPSession();
+    // The browser's own drag events, as when a file is dragged from the desktop.
+    const drop = async file => {
+      const at = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      const data = { items: [], files: [path.join(dir, file)], dragOperationsMask: 1 };
+      for (const type of ['dragEnter', 'dragOver', 'drop']) await session.send('Input.dispatchDragEvent', { type, ...at, data });
+    };
+    const note = () => page.$eval('#note', n => [n.textContent, [...n.querySelectorAll('code')].map(c => c.textContent)]);
+    await drop('notes.txt');
+    await page.waitForFunction(() => document.getElementById('note').textContent !== '', { timeout: 5000 });
+    if ((await note())[0] !== 'Only command files (.drw) can be opened.') throw new Error('a .txt file: the note reads ' + JSON.stringify(await note()));
+    await drop('Dropped.drw');
+    await page.waitForFunction(() => document.getElementById('note').textContent.includes('to run it'), { timeout: 5000 });
+    const [words, code] = await note();
+    if (words !== 'ld Dropped to run it' || code.join() !== 'ld Dropped') throw new Error('the note reads ' + JSON.stringify(words));
+    await typeKeys(page, 'ld dropped{Enter}');
+    await waiting(page);
+    const reference = runNative('ld dropped{Enter}', { dir: nativeFolder({ 'Dropped.drw': text }) });
+    await expectSamePicture(page, reference.picture);
+  });
+
+  // Ctrl+Break arrives as Ctrl+Pause, or as Cancel where the keyboard sends that.
+  for (const key of ['Pause', 'Cancel']) {
+    await check(`Ctrl+${key} is the abort key in the directory listing's line editor`, async page => {
+      await open(page);
+      await typeKeys(page, 'li 2,3,6{Enter}di{Enter}');
+      const ctrl = async name => {
+        await waiting(page);
+        await page.keyboard.down('Control');
+        await page.keyboard.press(name);
+        await page.keyboard.up('Control');
+      };
+      await ctrl(key);
+      await waiting(page);
+      await expectSamePicture(page, runNative('li 2,3,6{Enter}di{Enter}{Ctrl-Break}').picture, 'the abort question');
+      // Any key but Tab goes back to the listing; Tab then ends the run.
+      await typeKeys(page, 'x');
+      await ctrl(key);
+      await typeKeys(page, '{Tab}');
+      await page.waitForFunction(() => window.grapheos.ended() !== null, { timeout: 20000 });
+      const [code, report] = await page.evaluate(() => [window.grapheos.ended(), document.getElementById('report').textContent]);
+      if (code !== 0 || !REPORT.test(report)) throw new Error(`the run ended with ${code}, reporting ${JSON.stringify(report)}`);
+    });
+  }
 
   await check('offline after the first visit', async (page, context) => {
     await open(page);

@@ -2,6 +2,10 @@
 // key codes, the beep as a Web Audio tone. It stands where the window stands in the desktop
 // build (MakeWindowDisplay), so nothing above it knows it runs in a browser. The page's side
 // lives in web/page.js as `Module.page`; waiting for a key yields to the browser.
+//
+// The end of a run does not end the module: the page shows the exit report and offers
+// "Start again", which resets every piece of the run's state and calls main again in the same
+// module (grapheos_reset_run, then the runtime's callMain), as a fresh process would start.
 #include <emscripten.h>
 
 #include <array>
@@ -12,6 +16,8 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/dos.h"
+#include "program/program.h"
 
 namespace platform {
 
@@ -32,7 +38,19 @@ EM_JS(void, PageTone, (), { Module.page.tone(); });
 EM_JS(void, PageTitle, (const char* detail), { Module.page.title(UTF8ToString(detail)); });
 EM_JS(void, PageOpen, (), { Module.page.open(); });
 EM_JS(void, PageClose, (), { Module.page.close(); });
+// The run's frames are left for the browser's event loop ('unwind', as the runtime's own
+// main loop leaves them); the module, its files and its compiled code stay.
+EM_JS(void, PageEndRun, (int exitCode), {
+  Module.page.ended(exitCode);
+  throw 'unwind';
+});
 // clang-format on
+
+// Halt's end of a run, once the termination hooks have run and standard output is flushed.
+[[noreturn]] void EndRunInPage(int exitCode) {
+  PageEndRun(exitCode);
+  __builtin_unreachable();
+}
 
 class WebDisplay final : public Display {
  public:
@@ -119,9 +137,14 @@ class WebDisplay final : public Display {
 }  // namespace
 
 std::unique_ptr<Display> MakeWindowDisplay(int, bool, const std::string&) {
+  dos::SetHaltInterceptor(EndRunInPage);
   return std::make_unique<WebDisplay>();
 }
 
 bool WindowDisplayAvailable() { return true; }
 
 }  // namespace platform
+
+// "Start again": the state of the run that ended, back to how a fresh module finds it; the
+// page then calls main with the page's parameters.
+extern "C" EMSCRIPTEN_KEEPALIVE void grapheos_reset_run() { grapheos::ResetRun(); }
