@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   unsetenv("GRAPHEOS_ADAPTER");
   unsetenv("GRAPHEOS_MAXAVAIL");
   dos::SetHaltInterceptor(InterceptHalt);
+  grapheos::ResetRun();
   return 0;
 }
 
@@ -98,15 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(file.data(), static_cast<std::streamsize>(file.size()));
   }
 
-  // A fresh run, as at a process start, on a display of its own.
-  grapheos::ResetRun();
+  // A fresh run (the one before ended with a reset), on a display of its own.
   platform::InstallDisplay(platform::MakeHeadlessDisplay(KeyScript(keys), false, {}));
   try {
     grapheos::RunProgram({});
   } catch (const RunEnded&) {
   }
-  // Leave nothing of this run allocated: libFuzzer takes a run that ends with more blocks than
-  // it began with for a possible leak and runs it again to look.
+  // Back to the state of a process start, and nothing of this run left allocated: libFuzzer
+  // takes a run that ends with more blocks than it began with for a possible leak and runs it
+  // again to look.
   platform::InstallDisplay(nullptr);
   grapheos::ResetRun();
   return 0;

@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <array>
 
 #include <unordered_map>
 
@@ -112,10 +113,16 @@ std::string Utf8FromCp437(std::string_view text) {
   return out;
 }
 
-std::uint8_t FoldCase(std::uint8_t byte) {
-  if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte + 32);
+namespace {
+
+// Every byte's folded form, made once at compile time: names and commands are compared
+// through it byte by byte.
+constexpr std::array<std::uint8_t, 256> kFolded = [] {
+  std::array<std::uint8_t, 256> folded{};
+  for (int byte = 0; byte < 256; ++byte) folded[byte] = static_cast<std::uint8_t>(byte);
+  for (int byte = 'A'; byte <= 'Z'; ++byte) folded[byte] = static_cast<std::uint8_t>(byte + 32);
   // Capital and small letter pairs of the code page's upper half.
-  static constexpr std::uint8_t kPairs[][2] = {
+  constexpr std::uint8_t kPairs[][2] = {
       {0x8E, 0x84},   // Ä ä
       {0x99, 0x94},   // Ö ö
       {0x9A, 0x81},   // Ü ü
@@ -125,10 +132,13 @@ std::uint8_t FoldCase(std::uint8_t byte) {
       {0x92, 0x91},   // Æ æ
       {0xA5, 0xA4},   // Ñ ñ
   };
-  for (const auto& pair : kPairs)
-    if (byte == pair[0]) return pair[1];
-  return byte;
-}
+  for (const auto& pair : kPairs) folded[pair[0]] = pair[1];
+  return folded;
+}();
+
+}  // namespace
+
+std::uint8_t FoldCase(std::uint8_t byte) { return kFolded[byte]; }
 
 bool SameNoCase(std::string_view a, std::string_view b) {
   const auto fold = [](char c) { return FoldCase(static_cast<std::uint8_t>(c)); };

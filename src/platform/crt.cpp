@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 #include "platform/cp437.h"
@@ -289,11 +290,8 @@ void Bell() {
 
 void ReadScreenMemory(std::span<std::uint8_t, kScreenMemoryBytes> cells, int& column, int& row) {
   const platform::Screen& screen = TheScreen();
-  static_assert(kScreenMemoryBytes == 2 * std::tuple_size_v<decltype(screen.cells)>);
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    cells[2 * i] = screen.cells[i].ch;
-    cells[2 * i + 1] = screen.cells[i].attr;
-  }
+  static_assert(kScreenMemoryBytes == sizeof screen.cells);
+  std::memcpy(cells.data(), screen.cells.data(), kScreenMemoryBytes);
   column = screen.cursorColumn + 1;
   row = screen.cursorRow + 1;
 }
@@ -301,13 +299,11 @@ void ReadScreenMemory(std::span<std::uint8_t, kScreenMemoryBytes> cells, int& co
 void WriteScreenMemory(std::span<const std::uint8_t, kScreenMemoryBytes> cells, int column,
                        int row) {
   platform::Screen& screen = TheScreen();
-  bool changed = false;
-  for (std::size_t i = 0; i < screen.cells.size(); ++i) {
-    const platform::TextCell cell{cells[2 * i], cells[2 * i + 1]};
-    if (screen.cells[i].ch != cell.ch || screen.cells[i].attr != cell.attr) changed = true;
-    screen.cells[i] = cell;
+  static_assert(kScreenMemoryBytes == sizeof screen.cells);
+  if (std::memcmp(screen.cells.data(), cells.data(), kScreenMemoryBytes) != 0) {
+    std::memcpy(screen.cells.data(), cells.data(), kScreenMemoryBytes);
+    ++screen.textWrites;
   }
-  if (changed) ++screen.textWrites;
   screen.cursorColumn = column - 1;
   screen.cursorRow = row - 1;
 }

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -53,7 +53,7 @@ struct TextFile::Impl {
   int fd = -1;
   bool owned = false;              // false for the standard streams
   bool forInput = false;
-  std::vector<char> buffer = std::vector<char>(kReadBlock);
+  std::unique_ptr<char[]> buffer;  // kReadBlock bytes for input, left unset: read fills it
   std::size_t pos = 0;             // next unread byte of the buffer
   std::size_t length = 0;          // bytes in the buffer
   bool atEnd = false;              // the file has nothing more (its end or a Ctrl-Z)
@@ -66,7 +66,7 @@ struct TextFile::Impl {
     if (atEnd) return false;
     ssize_t got;
     do {
-      got = ::read(fd, buffer.data(), buffer.size());
+      got = ::read(fd, buffer.get(), kReadBlock);
     } while (got < 0 && errno == EINTR);
     pos = 0;
     length = got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -95,6 +95,7 @@ int TextFile::OpenRead(std::string_view name) {
   Close();
   auto impl = std::make_unique<Impl>();
   impl->forInput = true;
+  impl->buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
   if (name.empty()) {
     impl->fd = STDIN_FILENO;
   } else {
@@ -127,7 +128,6 @@ int TextFile::OpenRead(std::string_view name) {
 int TextFile::Rewrite(std::string_view name) {
   Close();
   auto impl = std::make_unique<Impl>();
-  impl->buffer.clear();
   if (name.empty()) {
     std::fflush(stdout);
     impl->fd = STDOUT_FILENO;

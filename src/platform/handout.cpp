@@ -3,6 +3,10 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,21 +38,136 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
 using Pattern = std::unique_ptr<cairo_pattern_t, PatternFree>;
 
-// The screen in its colours, one image pixel per screen pixel.
-Surface ScreenImage(const std::vector<std::uint8_t>& pixels) {
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kScreenWidth, kScreenHeight));
-  cairo_surface_flush(image.get());
-  unsigned char* data = cairo_image_surface_get_data(image.get());
-  const int stride = cairo_image_surface_get_stride(image.get());
-  if (data == nullptr) return image;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = kPalette[from[x] & 0x0F];
+// The pictures of a handout as layers of one colour each: the commonest colour fills the
+// picture's rectangle and every other colour is a one-bit mask painted over it. A PDF keeps
+// such a mask as a stencil of one bit a pixel, which every viewer scales with sharp edges, and
+// a page repeats the masks of the page before it (the PDF holds each mask once) and adds masks
+// of only the pixels its stage changed. A deck of twenty slides is a few dozen small masks
+// instead of twenty full colour pictures to compress.
+class PictureLayers {
+ public:
+  // The next page's picture: 640 x 350 colour indices.
+  void Show(const std::vector<std::uint8_t>& pixels) {
+    std::size_t changed = 0;
+    if (shown_.size() == pixels.size()) {
+      for (std::size_t i = 0; i < pixels.size(); ++i) changed += shown_[i] != pixels[i];
+    }
+    // A picture that mostly changed (a new plane, another grid) starts the layers afresh, and
+    // so does a long deck now and then, so a page never stacks more masks than it needs.
+    if (shown_.size() != pixels.size() || changed * 4 > pixels.size() ||
+        layers_.size() >= kMostLayers) {
+      Restart(pixels);
+    } else if (changed > 0) {
+      AddChanges(pixels);
+    }
+    shown_ = pixels;
   }
-  cairo_surface_mark_dirty(image.get());
-  return image;
-}
+
+  // Paints the picture into the rectangle, each screen pixel a sharp block.
+  void Paint(cairo_t* cr, double left, double top, double width, double height) const {
+    SetColour(cr, background_);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_fill(cr);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, kScreenWidth / width, kScreenHeight / height);
+    cairo_matrix_translate(&matrix, -left, -top);
+    for (const Layer& layer : layers_) {
+      Pattern mask(cairo_pattern_create_for_surface(layer.mask.get()));
+      cairo_pattern_set_filter(mask.get(), CAIRO_FILTER_NEAREST);
+      cairo_pattern_set_matrix(mask.get(), &matrix);
+      SetColour(cr, layer.colour);
+      cairo_mask(cr, mask.get());
+    }
+  }
+
+ private:
+  static constexpr std::size_t kMostLayers = 64;
+
+  struct Layer {
+    std::uint8_t colour;
+    Surface mask;
+  };
+
+  static void SetColour(cairo_t* cr, std::uint8_t colour) {
+    const std::uint32_t rgb = kPalette[colour & 0x0F];
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                         (rgb & 0xFF) / 255.0);
+  }
+
+  void Restart(const std::vector<std::uint8_t>& pixels) {
+    layers_.clear();
+    std::array<std::size_t, 16> count{};
+    for (std::uint8_t p : pixels) ++count[p & 0x0F];
+    background_ = static_cast<std::uint8_t>(std::max_element(count.begin(), count.end()) -
+                                            count.begin());
+    AddLayers(pixels, [&](std::size_t i) { return (pixels[i] & 0x0F) != background_; });
+  }
+
+  void AddChanges(const std::vector<std::uint8_t>& pixels) {
+    AddLayers(pixels, [&](std::size_t i) { return pixels[i] != shown_[i]; });
+  }
+
+  // A layer for each colour of the pixels for which `covered` holds, in one pass over the
+  // screen: a one-bit mask of those pixels of that colour.
+  template <typename Covered>
+  void AddLayers(const std::vector<std::uint8_t>& pixels, Covered covered) {
+    std::array<Surface, 16> masks;
+    std::array<unsigned char*, 16> data{};
+    int stride = 0;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const std::size_t first = static_cast<std::size_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::size_t i = first + static_cast<std::size_t>(x);
+        if (!covered(i)) continue;
+        const std::uint8_t colour = pixels[i] & 0x0F;
+        if (!masks[colour]) {
+          masks[colour] = NewMask();
+          data[colour] = cairo_image_surface_get_data(masks[colour].get());
+          stride = cairo_image_surface_get_stride(masks[colour].get());
+          if (data[colour] == nullptr) return;   // out of memory: the page shows less
+        }
+        // One-bit images keep their pixels in native 32-bit words, the first pixel in the
+        // least significant bit on a little-endian machine and in the most on a big-endian.
+        auto* row = reinterpret_cast<std::uint32_t*>(data[colour] +
+                                                     static_cast<std::size_t>(y) * stride);
+        const int bit = std::endian::native == std::endian::little ? x % 32 : 31 - x % 32;
+        row[x / 32] |= std::uint32_t{1} << bit;
+      }
+    }
+    for (std::uint8_t colour = 0; colour < 16; ++colour) {
+      if (!masks[colour]) continue;
+      cairo_surface_mark_dirty(masks[colour].get());
+      Name(masks[colour].get());
+      layers_.push_back({colour, std::move(masks[colour])});
+    }
+  }
+
+  // A cleared one-bit mask of the screen's size.
+  static Surface NewMask() {
+    Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A1, kScreenWidth, kScreenHeight));
+    cairo_surface_flush(mask.get());
+    if (unsigned char* data = cairo_image_surface_get_data(mask.get())) {
+      std::fill(data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(mask.get())) *
+                                 kScreenHeight,
+                0);
+    }
+    return mask;
+  }
+
+  // A finished mask gets a name of its own, so the PDF writes it once and refers to it from
+  // every page that paints it.
+  void Name(cairo_surface_t* mask) {
+    auto* id = new std::string("grapheos-mask-" + std::to_string(nextId_++));
+    cairo_surface_set_mime_data(
+        mask, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()),
+        id->size(), [](void* text) { delete static_cast<std::string*>(text); }, id);
+  }
+
+  std::uint8_t background_ = 0;
+  std::vector<Layer> layers_;
+  std::vector<std::uint8_t> shown_;   // what the layers show
+  int nextId_ = 0;
+};
 
 // Writes one caption line, broken at blanks to fit the width; returns the next baseline.
 double WrapLine(cairo_t* cr, const std::string& text, double x, double y, double width) {
@@ -82,7 +201,7 @@ double WrapLine(cairo_t* cr, const std::string& text, double x, double y, double
   return y;
 }
 
-void DrawPage(cairo_t* cr, const HandoutPage& page, int pages) {
+void DrawPage(cairo_t* cr, const HandoutPage& page, int pages, PictureLayers& picture) {
   const double width = kPageWidth - 2 * kMargin;
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -97,19 +216,11 @@ void DrawPage(cairo_t* cr, const HandoutPage& page, int pages) {
   cairo_move_to(cr, kMargin + width - extents.x_advance, kMargin + kHeadingSize);
   cairo_show_text(cr, step.c_str());
 
-  // The picture at 4:3; NEAREST keeps every screen pixel a sharp block in any viewer.
+  // The picture at 4:3.
   const double top = kMargin + kHeadingSize + 14;
   const double height = width * 3 / 4;
-  Surface image = ScreenImage(page.pixels);
-  Pattern pattern(cairo_pattern_create_for_surface(image.get()));
-  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
-  cairo_matrix_t matrix;
-  cairo_matrix_init_scale(&matrix, kScreenWidth / width, kScreenHeight / height);
-  cairo_matrix_translate(&matrix, -kMargin, -top);
-  cairo_pattern_set_matrix(pattern.get(), &matrix);
-  cairo_set_source(cr, pattern.get());
-  cairo_rectangle(cr, kMargin, top, width, height);
-  cairo_fill(cr);
+  picture.Show(page.pixels);
+  picture.Paint(cr, kMargin, top, width, height);
 
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -132,8 +243,9 @@ bool WriteHandout(const std::string& path, const std::vector<HandoutPage>& pages
                                    pages.front().source.c_str());
   {
     Context cr(cairo_create(pdf.get()));
+    PictureLayers picture;
     for (const HandoutPage& page : pages) {
-      DrawPage(cr.get(), page, static_cast<int>(pages.size()));
+      DrawPage(cr.get(), page, static_cast<int>(pages.size()), picture);
       cairo_show_page(cr.get());
     }
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;

@@ -99,7 +99,7 @@ class HeadlessDisplay final : public Display {
       dos::Halt(3);  // the termination hooks close graphics; the end-of-run shot follows
     }
     const KeyStroke& stroke = strokes_[next_++];
-    keys.insert(keys.end(), stroke.codes.begin(), stroke.codes.end());
+    for (const std::uint8_t code : stroke.codes) keys.push_back(code);
     if (stroke.kind == KeyStroke::Kind::Prefix) quietPoll_ = true;
   }
 

@@ -5,12 +5,32 @@
 // {Code N} {{ and {Shot PATH}.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The codes of one stroke: none (a shot), one key, or 0 and the scan code of an extended key.
+// Held in the stroke itself, so that a script of millions of keys allocates nothing a key.
+class KeyCodes {
+ public:
+  KeyCodes() = default;
+  KeyCodes(std::initializer_list<std::uint8_t> codes) {   // at most two
+    for (std::uint8_t code : codes) codes_[count_++] = code;
+  }
+  std::size_t size() const { return count_; }
+  std::uint8_t operator[](std::size_t i) const { return codes_[i]; }
+  const std::uint8_t* begin() const { return codes_.data(); }
+  const std::uint8_t* end() const { return codes_.data() + count_; }
+
+ private:
+  std::array<std::uint8_t, 2> codes_{};
+  std::uint8_t count_ = 0;
+};
 
 struct KeyStroke {
   enum class Kind {
@@ -19,7 +39,7 @@ struct KeyStroke {
     Shot,     // write the screen to `path` when the system next waits for a key
   };
   Kind kind = Kind::Keys;
-  std::vector<std::uint8_t> codes;  // Keys and Prefix
+  KeyCodes codes;                   // Keys and Prefix
   std::string path;                 // Shot
 };
 

@@ -15,19 +15,23 @@ void NoteText(int line, int column, std::string_view text) {
   Screen& screen = TheScreen();
   if (!screen.graphicsMode || line < 0 || line >= kNotedLines) return;
   auto& cells = screen.notedText[static_cast<std::size_t>(line)];
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::int64_t c = std::int64_t{column} + static_cast<std::int64_t>(i);
-    if (c >= kTextColumns) break;
-    if (c >= 0) cells[static_cast<std::size_t>(c)] = text[i];
-  }
+  // Characters at cells 0 to kTextColumns - 1 only, in one copy (this runs for every key).
+  const std::int64_t skip = std::max<std::int64_t>(0, -std::int64_t{column});
+  if (skip >= static_cast<std::int64_t>(text.size())) return;
+  const std::int64_t at = std::int64_t{column} + skip;
+  if (at >= kTextColumns) return;
+  const std::int64_t count =
+      std::min<std::int64_t>(static_cast<std::int64_t>(text.size()) - skip, kTextColumns - at);
+  std::copy_n(text.begin() + skip, count, cells.begin() + at);
 }
 
 void NoteBlank(int line, int first, int last) {
   Screen& screen = TheScreen();
   if (!screen.graphicsMode || line < 0 || line >= kNotedLines) return;
   auto& cells = screen.notedText[static_cast<std::size_t>(line)];
-  for (int c = std::max(first, 0); c <= std::min(last, kTextColumns - 1); ++c)
-    cells[static_cast<std::size_t>(c)] = ' ';
+  const int from = std::max(first, 0);
+  const int to = std::min(last, kTextColumns - 1);
+  if (from <= to) std::fill(cells.begin() + from, cells.begin() + to + 1, ' ');
 }
 
 void ClearNotedText() {

@@ -22,10 +22,12 @@ inline constexpr std::array<std::uint32_t, 16> kPalette = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// Laid out as a cell of PC screen memory: the character byte, then the attribute byte.
 struct TextCell {
   std::uint8_t ch = ' ';      // code page 437 character byte
   std::uint8_t attr = 0x07;   // low nibble foreground, bits 4-6 background
 };
+static_assert(sizeof(TextCell) == 2);
 
 struct Screen {
   bool graphicsMode = false;                                   // else text mode

@@ -17,6 +17,8 @@
 
 namespace {
 
+using platform::kScreenHeight;
+using platform::kScreenWidth;
 using testsupport::DifferingPixels;
 using testsupport::MakeTempDir;
 using testsupport::Picture;
@@ -222,39 +224,84 @@ TEST(Handout, OnePagePerSlideWithNameStepAndTheStageComments) {
 }
 
 // The picture is placed 48 points from the left, 77 from the top, 499 wide at 4:3. Rendered at
-// 400 dpi (poppler smooths images it enlarges less than four times, whatever the file says),
-// the page pixel at the centre of each screen pixel's block holds that pixel's colour, and the
-// inside of the picture holds nothing but the sixteen colours: no smoothing.
+// 400 dpi, where a screen pixel is a block of more than four page pixels each way, the page
+// pixel at the centre of each block holds that pixel's colour, and the inside of the picture
+// holds nothing but the sixteen colours: no smoothing.
+struct HandoutPicture {
+  Picture screen;       // the colour at the centre of each screen pixel's block
+  int unmatched = -1;   // page pixels inside the picture that are none of the sixteen colours
+};
+
+HandoutPicture RenderHandoutPicture(const std::string& dir, const std::string& pdf, int page) {
+  HandoutPicture result;
+  const double scale = 400.0 / 72;
+  const int left = static_cast<int>(48 * scale), top = static_cast<int>(77 * scale);
+  const int width = static_cast<int>(499 * scale), height = static_cast<int>(499 * 0.75 * scale);
+  const std::string n = std::to_string(page);
+  const int status = std::system(("pdftoppm -r 400 -png -f " + n + " -l " + n +
+                                  " -singlefile -x " + std::to_string(left) + " -y " +
+                                  std::to_string(top) + " -W " + std::to_string(width) + " -H " +
+                                  std::to_string(height) + " " + dir + "/" + pdf + " " + dir +
+                                  "/page")
+                                     .c_str());
+  EXPECT_EQ(status, 0) << pdf << " page " << page;
+  // pdftoppm writes RGB: ReadPng matches it against the sixteen colours (255: none).
+  Picture rendered;
+  if (status != 0 || !ReadPng(dir + "/page.png", rendered)) return result;
+  result.unmatched = 0;
+  for (int y = 4; y < rendered.height - 4; ++y) {
+    for (int x = 4; x < rendered.width - 4; ++x) result.unmatched += rendered.at(x, y) > 15;
+  }
+  result.screen = Picture{kScreenWidth, kScreenHeight,
+                          std::vector<std::uint8_t>(kScreenWidth * kScreenHeight)};
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
+    for (int sx = 0; sx < kScreenWidth; ++sx) {
+      const int x = static_cast<int>((48 + (sx + 0.5) * 499 / 640) * scale) - left;
+      const int y = static_cast<int>((77 + (sy + 0.5) * 499 * 0.75 / 350) * scale) - top;
+      result.screen.index[static_cast<std::size_t>(sy) * kScreenWidth + sx] =
+          static_cast<std::uint8_t>(rendered.at(x, y));
+    }
+  }
+  return result;
+}
+
 TEST(Handout, ThePictureKeepsSharpPixels) {
   const std::string dir = StepsFolder();
   const auto run = RunGrapheos({"--headless", "--run", "steps.drw", "--handout", "h.pdf"}, dir);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const double scale = 400.0 / 72;
-  const int left = static_cast<int>(48 * scale), top = static_cast<int>(77 * scale);
-  const int width = static_cast<int>(499 * scale), height = static_cast<int>(499 * 0.75 * scale);
-  ASSERT_EQ(std::system(("pdftoppm -r 400 -png -f 4 -l 4 -singlefile -x " + std::to_string(left) +
-                         " -y " + std::to_string(top) + " -W " + std::to_string(width) + " -H " +
-                         std::to_string(height) + " " + dir + "/h.pdf " + dir + "/page")
-                            .c_str()),
-            0);
-  // pdftoppm writes RGB: ReadPng matches it against the sixteen colours (255: none).
-  Picture page;
-  ASSERT_TRUE(ReadPng(dir + "/page.png", page));
-  const Picture screen = Png(GRAPHEOS_SOURCE_DIR "/tests/data/examples/steps.png");
-  int unmatched = 0;
-  for (int y = 4; y < page.height - 4; ++y) {
-    for (int x = 4; x < page.width - 4; ++x) unmatched += page.at(x, y) > 15;
+  const HandoutPicture page = RenderHandoutPicture(dir, "h.pdf", 4);
+  EXPECT_EQ(page.unmatched, 0);
+  std::string first;
+  EXPECT_EQ(DifferingPixels(page.screen,
+                            Png(GRAPHEOS_SOURCE_DIR "/tests/data/examples/steps.png"), &first),
+            0)
+      << first;
+}
+
+// A page shows its own slide, however the stages change the screen: one that adds to the
+// picture, one that changes nothing, one that clears it, one that paints over it in other
+// colours (black over the yellow segment among them) and a last one that fills it all.
+TEST(Handout, EveryPageShowsItsSlide) {
+  const std::string dir = MakeTempDir();
+  WriteFile(dir + "/talk.drw",
+            "nw\nax\nli 2,3,6\npa\n"
+            "ik red\nci 1,1,2\npo 2,2\npa\n"
+            "pa\n"
+            "cl\nik yellow\nsg -3,-3, 3,3\npa\n"
+            "ik blue\nbr 1,1,3\nik black\nci 0,0,1\nik white\nlb 5,5,Optimum\npa\n"
+            "ik green\nli 1,-1,0\nfi 4,1\n");
+  const auto run = RunGrapheos(
+      {"--headless", "--run", "talk.drw", "--slides", "s-%d.png", "--handout", "talk.pdf"}, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int page = 1; page <= 6; ++page) {
+    const HandoutPicture shown = RenderHandoutPicture(dir, "talk.pdf", page);
+    EXPECT_EQ(shown.unmatched, 0) << "page " << page;
+    std::string first;
+    EXPECT_EQ(DifferingPixels(shown.screen,
+                              Png(dir + "/s-" + std::to_string(page) + ".png"), &first),
+              0)
+        << "page " << page << ": " << first;
   }
-  EXPECT_EQ(unmatched, 0);
-  int differing = 0;
-  for (int sy = 0; sy < 350; ++sy) {
-    for (int sx = 0; sx < 640; ++sx) {
-      const int x = static_cast<int>((48 + (sx + 0.5) * 499 / 640) * scale) - left;
-      const int y = static_cast<int>((77 + (sy + 0.5) * 499 * 0.75 / 350) * scale) - top;
-      differing += page.at(x, y) != screen.at(sx, sy);
-    }
-  }
-  EXPECT_EQ(differing, 0);
 }
 
 TEST(Pictures, SlidesAndHandoutsThatCannotBeWrittenEndWithExitCodeOne) {
