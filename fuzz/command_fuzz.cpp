@@ -62,12 +62,15 @@ void EnterFolder() {
 
 std::string KeyScript(std::string_view keys) {
   std::string script = "ld f{Enter}";
+  script.reserve(script.size() + 10 * keys.size() + 40);
   for (unsigned char c : keys) {
     // Printable ASCII types its own code as it stands; everything else is written as its code.
     if (c >= 32 && c < 127 && c != '{') {
       script += static_cast<char>(c);
     } else {
-      script += "{Code " + std::to_string(c) + "}";
+      script += "{Code ";
+      script += std::to_string(c);
+      script += '}';
     }
   }
   // Leave help, the listing and the pause, end a half-typed line, then quit.
@@ -81,7 +84,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("COMSPEC", kMissingProcessor, 1);
   setenv("SHELL", kMissingProcessor, 1);
   unsetenv("GRAPHEOS_ADAPTER");
+  // The free memory the machine reports, asked once: every run would read it from the system
+  // again, and no input changes it.
   unsetenv("GRAPHEOS_MAXAVAIL");
+  setenv("GRAPHEOS_MAXAVAIL", std::to_string(dos::MaxAvail()).c_str(), 1);
   dos::SetHaltInterceptor(InterceptHalt);
   grapheos::ResetRun();
   return 0;

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/cp437.h"
@@ -190,6 +192,20 @@ int TextFile::ReadLine(std::string& line, std::size_t maxLength) {
     }
   };
   for (;;) {
+    // The bytes up to the next line end or Ctrl-Z go in one piece.
+    if (f.Fill()) {
+      const char* begin = f.buffer.get() + f.pos;
+      const char* stop = begin + (f.length - f.pos);
+      for (const char special : {'\n', '\r', kCtrlZ}) {
+        if (const void* at = std::memchr(begin, special, static_cast<std::size_t>(stop - begin)))
+          stop = static_cast<const char*>(at);
+      }
+      const auto run = static_cast<std::size_t>(stop - begin);
+      const std::size_t room = line.size() < rawLimit ? rawLimit - line.size() : 0;
+      line.append(begin, std::min(run, room));
+      if (run > room) cut = true;
+      f.pos += run;
+    }
     const int c = f.Peek();
     if (c < 0) break;
     ++f.pos;

@@ -59,7 +59,7 @@ class HeadlessDisplay final : public Display {
  private:
   void Load(const std::string& script) {
     std::string error;
-    if (!ParseKeyScript(script, strokes_, error)) {
+    if (!ParseKeyScript(script, strokes_, shotPaths_, error)) {
       std::fflush(stdout);
       std::fprintf(stderr, "grapheos: key script: %s\n", error.c_str());
       std::exit(2);
@@ -85,7 +85,7 @@ class HeadlessDisplay final : public Display {
     ServeStopRequest();
     if (!loaded_) LoadStdin();
     while (next_ < strokes_.size() && strokes_[next_].kind == KeyStroke::Kind::Shot) {
-      Shot(screen, strokes_[next_].path);
+      Shot(screen, shotPaths_[strokes_[next_].shot]);
       ++next_;
     }
     if (next_ >= strokes_.size()) {
@@ -106,6 +106,7 @@ class HeadlessDisplay final : public Display {
   bool fromStdin_;
   std::string screenshotPath_;
   std::vector<KeyStroke> strokes_;
+  std::vector<std::string> shotPaths_;   // the paths of the script's shots
   std::size_t next_ = 0;      // the next stroke to type
   bool loaded_ = false;
   bool quietPoll_ = false;    // the next poll reports nothing (after {Prefix})

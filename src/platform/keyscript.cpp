@@ -19,14 +19,13 @@ namespace {
 
 constexpr int kStopLookMillis = 100;   // how often reading a script looks for a stop signal
 
-KeyStroke Typed(std::uint8_t code) { return {KeyStroke::Kind::Keys, {code}, {}}; }
+KeyStroke Typed(std::uint8_t code) { return {KeyStroke::Kind::Keys, {code}, 0}; }
 
-bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::string& error) {
+bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes,
+                 std::vector<std::string>& shotPaths, std::string& error) {
   if (inner.size() > 5 && SameNoCase(inner.substr(0, 5), "Shot ")) {
-    KeyStroke shot;
-    shot.kind = KeyStroke::Kind::Shot;
-    shot.path = std::string(inner.substr(5));
-    strokes.push_back(std::move(shot));
+    strokes.push_back({KeyStroke::Kind::Shot, {}, static_cast<std::uint32_t>(shotPaths.size())});
+    shotPaths.emplace_back(inner.substr(5));
     return true;
   }
   if (inner.size() > 5 && SameNoCase(inner.substr(0, 5), "Code ")) {
@@ -43,13 +42,13 @@ bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::s
     return true;
   }
   if (SameNoCase(inner, "Prefix")) {
-    strokes.push_back({KeyStroke::Kind::Prefix, {0}, {}});
+    strokes.push_back({KeyStroke::Kind::Prefix, {0}, 0});
     return true;
   }
   for (const crt::NamedKey& key : crt::kNamedKeys) {
     if (!SameNoCase(inner, key.name)) continue;
     if (key.first == crt::kExtended) {
-      strokes.push_back({KeyStroke::Kind::Keys, {0, key.second}, {}});
+      strokes.push_back({KeyStroke::Kind::Keys, {0, key.second}, 0});
     } else {
       strokes.push_back(Typed(key.first));
     }
@@ -62,8 +61,9 @@ bool ParseBraced(std::string_view inner, std::vector<KeyStroke>& strokes, std::s
 }  // namespace
 
 bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
-                    std::string& error) {
+                    std::vector<std::string>& shotPaths, std::string& error) {
   strokes.clear();
+  shotPaths.clear();
   std::size_t pos = 0;
   while (pos < script.size()) {
     const char c = script[pos];
@@ -79,7 +79,8 @@ bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
                 " (type a \"{\" as {{)";
         return false;
       }
-      if (!ParseBraced(script.substr(pos + 1, close - pos - 1), strokes, error)) return false;
+      if (!ParseBraced(script.substr(pos + 1, close - pos - 1), strokes, shotPaths, error))
+        return false;
       pos = close + 1;
       continue;
     }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -32,16 +33,18 @@ class KeyCodes {
   std::uint8_t count_ = 0;
 };
 
+// Eight bytes and trivially copied: a script of millions of keys holds millions of these.
 struct KeyStroke {
-  enum class Kind {
+  enum class Kind : std::uint8_t {
     Keys,     // codes typed together (an extended key is 0 and its scan code)
     Prefix,   // a lone 0; the next poll of the keyboard finds nothing waiting
     Shot,     // write the screen to `path` when the system next waits for a key
   };
   Kind kind = Kind::Keys;
   KeyCodes codes;                   // Keys and Prefix
-  std::string path;                 // Shot
+  std::uint32_t shot = 0;           // Shot: the index of its path among the script's shot paths
 };
+static_assert(sizeof(KeyStroke) == 8 && std::is_trivially_copyable_v<KeyStroke>);
 
 // The longest key script taken (a keys file or standard input that never ends, such as
 // /dev/zero, must not take all memory).
@@ -51,8 +54,9 @@ inline constexpr std::size_t kMaxKeyScript = 16 * 1024 * 1024;
 // or when it is longer than kMaxKeyScript.
 bool ReadKeyScript(int fd, std::string& script, std::string& error);
 
-// Parses a whole script. On a malformed script returns false with `error` saying where.
+// Parses a whole script into its strokes and the paths of its shots, in order. On a malformed
+// script returns false with `error` saying where.
 bool ParseKeyScript(std::string_view script, std::vector<KeyStroke>& strokes,
-                    std::string& error);
+                    std::vector<std::string>& shotPaths, std::string& error);
 
 }  // namespace platform

@@ -14,10 +14,10 @@ namespace {
 using platform::KeyStroke;
 
 // All codes of a script in typing order, with 'P' marking a {Prefix} and 'S' a shot.
-std::string Flatten(const std::vector<KeyStroke>& strokes) {
+std::string Flatten(const std::vector<KeyStroke>& strokes, const std::vector<std::string>& paths) {
   std::string out;
   for (const KeyStroke& s : strokes) {
-    if (s.kind == KeyStroke::Kind::Shot) { out += "S[" + s.path + "]"; continue; }
+    if (s.kind == KeyStroke::Kind::Shot) { out += "S[" + paths.at(s.shot) + "]"; continue; }
     if (s.kind == KeyStroke::Kind::Prefix) out += "P";
     out += "(";
     for (std::size_t i = 0; i < s.codes.size(); ++i) {
@@ -50,14 +50,17 @@ TEST(KeyScript, NotationsTypeTheirCodes) {
       {"\xC3\xA9\xE2\x96\x91\xCF\x80", "(130)(176)(227)"},   // é ░ π
       {"\xE2\x98\xBA", "(1)"},                                // ☺ is byte 1
       {"{Shot out/a.png}q", "S[out/a.png](113)"},
+      {"{Shot a.png}{Shot b.png}", "S[a.png]S[b.png]"},
       {"{enter}{f5}", "(13)(0,63)"},
       {"", ""},
   };
   for (const ScriptCase& c : cases) {
     std::vector<KeyStroke> strokes;
+    std::vector<std::string> paths;
     std::string error;
-    ASSERT_TRUE(platform::ParseKeyScript(c.script, strokes, error)) << c.script << ": " << error;
-    EXPECT_EQ(Flatten(strokes), c.typed) << c.script;
+    ASSERT_TRUE(platform::ParseKeyScript(c.script, strokes, paths, error))
+        << c.script << ": " << error;
+    EXPECT_EQ(Flatten(strokes, paths), c.typed) << c.script;
   }
 }
 
@@ -75,8 +78,9 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithTheReason) {
   };
   for (const auto& c : cases) {
     std::vector<KeyStroke> strokes;
+    std::vector<std::string> paths;
     std::string error;
-    EXPECT_FALSE(platform::ParseKeyScript(c.script, strokes, error)) << c.script;
+    EXPECT_FALSE(platform::ParseKeyScript(c.script, strokes, paths, error)) << c.script;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.script << " gave: " << error;
   }
 }
