@@ -97,7 +97,8 @@ int TextFile::OpenRead(std::string_view name) {
   Close();
   auto impl = std::make_unique<Impl>();
   impl->forInput = true;
-  impl->buffer = std::make_unique_for_overwrite<char[]>(kReadBlock);
+  // Not zeroed (the browser build's library has no make_unique_for_overwrite).
+  impl->buffer = std::unique_ptr<char[]>(new char[kReadBlock]);
   if (name.empty()) {
     impl->fd = STDIN_FILENO;
   } else {
