@@ -520,16 +520,23 @@ void GetImage(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image) 
   image[3] = static_cast<std::uint8_t>(h >> 8);
   const std::uint8_t* pixels = Pixels();
   const std::size_t stride = static_cast<std::size_t>((w + 1) / 2);
+  // Off the screen reads as 0: only the columns from c0 up to c1 (not included) are read.
+  const std::int64_t c0 = std::clamp<std::int64_t>(-ax0, 0, w);
+  const std::int64_t c1 = std::clamp<std::int64_t>(kScreenWidth - ax0, c0, w);
   for (std::int64_t row = 0; row < h; ++row) {
     const std::int64_t sy = ay0 + row;
-    if (sy < 0 || sy >= kScreenHeight) continue;  // off the screen reads as 0
+    if (sy < 0 || sy >= kScreenHeight) continue;
     std::uint8_t* out = image.data() + kImageHeader + static_cast<std::size_t>(row) * stride;
-    for (std::int64_t col = 0; col < w; ++col) {
-      const std::int64_t sx = ax0 + col;
-      if (sx < 0 || sx >= kScreenWidth) continue;
-      const std::uint8_t v = pixels[sy * kScreenWidth + sx];
-      out[col / 2] |= static_cast<std::uint8_t>((col & 1) ? v : v << 4);
+    const std::int64_t base = sy * kScreenWidth + ax0;   // column col is pixels[base + col]
+    std::int64_t col = c0;
+    if (col < c1 && (col & 1)) {
+      out[col / 2] |= pixels[base + col];
+      ++col;
     }
+    // Two pixels a byte, the first in the high nibble.
+    for (; col + 1 < c1; col += 2)
+      out[col / 2] |= static_cast<std::uint8_t>((pixels[base + col] << 4) | pixels[base + col + 1]);
+    if (col < c1) out[col / 2] |= static_cast<std::uint8_t>(pixels[base + col] << 4);
   }
 }
 

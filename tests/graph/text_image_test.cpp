@@ -71,6 +71,31 @@ TEST_F(ImageTest, GetAndPutImageRoundTripExactly) {
   EXPECT_TRUE(platform::TheScreen().pixels == before);
 }
 
+TEST_F(ImageTest, ImagesPackTwoPixelsAByteAndReadZeroOffTheScreen) {
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) gfx::PutPixel(x, y, (x * 7 + y * 3 + x / 16) & 15);
+  // Past each edge, from odd and even columns, odd and even widths, a single pixel.
+  const struct {
+    int x1, y1, x2, y2;
+  } rects[] = {{-3, -2, 4, 2}, {-4, 0, 5, 1}, {633, 340, 644, 353}, {1, 5, 8, 6}, {2, 5, 2, 5}};
+  for (const auto& r : rects) {
+    std::vector<std::uint8_t> image;
+    gfx::GetImage(r.x1, r.y1, r.x2, r.y2, image);
+    ASSERT_EQ(image.size(), gfx::ImageSize(r.x1, r.y1, r.x2, r.y2));
+    const int w = r.x2 - r.x1 + 1, h = r.y2 - r.y1 + 1, stride = (w + 1) / 2;
+    EXPECT_EQ(image[0] | image[1] << 8, w);
+    EXPECT_EQ(image[2] | image[3] << 8, h);
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < 2 * stride; ++col) {
+        const int x = r.x1 + col, y = r.y1 + row;
+        const bool shown = col < w && x >= 0 && x < 640 && y >= 0 && y < 350;
+        const std::uint8_t byte = image[6 + static_cast<std::size_t>(row * stride + col / 2)];
+        EXPECT_EQ(col % 2 ? byte & 15 : byte >> 4, shown ? At(x, y) : 0)
+            << r.x1 << "," << r.y1 << ": column " << col << ", row " << row;
+      }
+  }
+}
+
 TEST_F(ImageTest, ImagesUseViewportCoordinatesAndPutImageIsClipped) {
   gfx::PutPixel(3, 4, 9);
   gfx::PutPixel(5, 6, 10);
