@@ -16,12 +16,12 @@ set(GRAPHEOS_WEB_LINK_OPTIONS
 # Asyncify instruments only the functions that can be on the stack during a wait (on its own
 # it takes every indirect call to reach everything: a .wasm a fifth larger in gzip). They are
 # found by cmake/asyncify_only.py in the probe: the same program linked the same way but with
-# its function names and never instrumented (its list names no function).
+# its function names and left uninstrumented but for main (a list must name some function).
 add_executable(grapheos_probe src/program/main.cpp)
 target_link_libraries(grapheos_probe PRIVATE grapheos_core)
 set_target_properties(grapheos_probe PROPERTIES SUFFIX ".js")
 target_link_options(grapheos_probe PRIVATE ${GRAPHEOS_WEB_LINK_OPTIONS}
-  -O2 --profiling-funcs -sASYNCIFY_ONLY=[none])
+  -O2 --profiling-funcs -sASYNCIFY_ONLY=[main])
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # binaryen reads the list itself (emscripten would read '.' in a name as a space); the
 # response file names it relative to the folder the link runs in, for the same reason.

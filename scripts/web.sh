@@ -49,7 +49,12 @@ out=build/web
 rm -rf "$out"
 mkdir -p "$out"
 cp build/web-cmake/grapheos.js build/web-cmake/grapheos.wasm "$out/"
-cp web/index.html web/page.js web/manifest.webmanifest docs/grapheos.svg "$out/"
+cp web/manifest.webmanifest docs/grapheos.svg "$out/"
+# page.js goes inside index.html: the page's own script runs as soon as the page is read,
+# instead of queueing behind the program's files.
+awk '/^<script src="page.js"><\/script>$/ { print "<script>"; while ((getline line < "web/page.js") > 0) print line; print "</script>"; next }
+     { print }' web/index.html > "$out/index.html"
+grep -q '<script src="page.js">' "$out/index.html" && { echo "web.sh: page.js was not written into index.html" >&2; exit 1; }
 version=$(cat "$out"/grapheos.{js,wasm} web/index.html web/page.js | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$version/" web/sw.js > "$out/sw.js"
 echo "Built $out/"

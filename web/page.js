@@ -96,27 +96,55 @@
     wrap('rename', () => { folderChanged = true; });
   }
 
+  // The folder's database, opened as the page starts rather than once the program's script
+  // has loaded: opening it (creating it, at a first visit) is the longest step of the start
+  // after the download. It is opened as the runtime's IDBFS opens its databases (version and
+  // store as IDBFS_DB below), and handed to IDBFS, which then opens none of its own.
+  const IDBFS_DB = { version: 21, store: 'FILE_DATA' };
+  const folderDatabase = new Promise(resolve => {
+    let request;
+    try {
+      request = indexedDB.open(FOLDER, IDBFS_DB.version);
+    } catch (error) {
+      resolve(null);   // IDBFS tries again and reports what it finds
+      return;
+    }
+    request.onupgradeneeded = () => {
+      const files = request.result.objectStoreNames.contains(IDBFS_DB.store)
+        ? request.transaction.objectStore(IDBFS_DB.store)
+        : request.result.createObjectStore(IDBFS_DB.store);
+      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = event => { event.preventDefault(); resolve(null); };
+  });
+
   function mountFolder(Module) {
     const FS = Module.FS;
+    const IDBFS = FS.filesystems.IDBFS;
     FS.mkdir(FOLDER);
-    FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
+    FS.mount(IDBFS, {}, FOLDER);
     Module.addRunDependency('folder');
-    FS.syncfs(true, error => {
-      if (error) console.warn('grapheos: the saved folder could not be read', error);
-      Module.removeRunDependency('folder');
+    folderDatabase.then(db => {
+      if (db && IDBFS.DB_VERSION === IDBFS_DB.version && IDBFS.DB_STORE_NAME === IDBFS_DB.store && IDBFS.dbs) {
+        IDBFS.dbs[FOLDER] = db;
+      }
+      FS.syncfs(true, error => {
+        if (error) console.warn('grapheos: the saved folder could not be read', error);
+        Module.removeRunDependency('folder');
+      });
     });
   }
 
-  // The examples join the folder unless a file of that name is there already.
+  // The examples join the folder unless a file of that name is there already. They come with
+  // every visit, so they are not saved for their own sake: the first prompt waits for no
+  // write to the browser's storage (the next save of the folder takes them along).
   function prepareFolder(Module) {
     const FS = Module.FS;
     for (const name of FS.readdir(EXAMPLES)) {
       if (name === '.' || name === '..') continue;
       const target = FOLDER + '/' + name;
-      if (!FS.analyzePath(target).exists) {
-        FS.writeFile(target, FS.readFile(EXAMPLES + '/' + name));
-        folderChanged = true;
-      }
+      if (!FS.analyzePath(target).exists) FS.writeFile(target, FS.readFile(EXAMPLES + '/' + name));
     }
     FS.chdir(FOLDER);
     watchFolder(FS);
@@ -235,14 +263,6 @@
       pictureNumber += 1;
       download(blob, 'grapheos-' + String(pictureNumber).padStart(3, '0') + '.png');
     }, 'image/png');
-  }
-
-  // The canvas keeps its 640 x 350 pixels and is shown at 4:3, as large as the stage allows.
-  function fit() {
-    const width = stage.clientWidth, height = stage.clientHeight;
-    const shown = Math.max(1, Math.min(width, Math.floor(height * 4 / 3)));
-    canvas.style.width = shown + 'px';
-    canvas.style.height = Math.floor(shown * 3 / 4) + 'px';
   }
 
   // ---- what the program calls ---------------------------------------------------------------
@@ -408,9 +428,6 @@
   // ---- the page's own controls --------------------------------------------------------------
 
   document.addEventListener('keydown', onKeyDown);
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
 
   const files = document.getElementById('files');
   const button = (id, action) => document.getElementById(id).addEventListener('click', event => {

@@ -3,7 +3,7 @@
 // fetches the new files and removes the old ones.
 'use strict';
 const CACHE = 'grapheos-@VERSION@';
-const FILES = ['./', 'index.html', 'page.js', 'grapheos.js', 'grapheos.wasm', 'manifest.webmanifest',
+const FILES = ['./', 'index.html', 'grapheos.js', 'grapheos.wasm', 'manifest.webmanifest',
                'grapheos.svg'];
 
 self.addEventListener('install', event => {

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/dos_internal.h"
@@ -73,12 +73,20 @@ bool ParseSize(const char* text, std::uint64_t& value) {
 }
 
 std::uint64_t MachineAvailable() {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  std::uint64_t kilobytes = 0;
-  std::string unit;
-  while (meminfo >> key >> kilobytes >> unit) {
-    if (key == "MemAvailable:") return kilobytes * 1024;
+  // Read with stdio: the C++ file streams cost the browser build their code and a slower start.
+  if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    bool found = false;
+    std::uint64_t kilobytes = 0;
+    while (!found && std::fgets(line, sizeof line, meminfo)) {
+      constexpr std::string_view kKey = "MemAvailable:";
+      if (std::string_view(line).starts_with(kKey)) {
+        kilobytes = std::strtoull(line + kKey.size(), nullptr, 10);
+        found = true;
+      }
+    }
+    std::fclose(meminfo);
+    if (found) return kilobytes * 1024;
   }
   const long pages = sysconf(_SC_AVPHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);

@@ -24,6 +24,12 @@ async function type(page, text) {
 
 const server = await serve(webDir);
 const base = `http://127.0.0.1:${server.address().port}/`;
+// A context closed while its service worker still installs upsets the browser's debugging
+// connection: let the worker finish first.
+const workerSettled = page => Promise.race([
+  page.evaluate(() => navigator.serviceWorker.ready.then(() => true)).catch(() => false),
+  new Promise(resolve => setTimeout(resolve, 5000)),
+]);
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                          headless: true, args: CHROMIUM_ARGS });
 const result = {};
@@ -36,6 +42,7 @@ try {
     await page.goto(base);
     await waiting(page);
     if (i > 0) loads.push(await page.evaluate(() => window.grapheos.timings.firstPrompt));   // the first warms the browser
+    await workerSettled(page);
     await context.close();
   }
   result.loadMs = median(loads);
@@ -72,6 +79,7 @@ try {
     runs.push(await page.evaluate(() => window.grapheos.timings.keyToPresent.at(-1)));
   }
   result.segmentsMs = median(runs);
+  await workerSettled(page);
   await context.close();
 } finally {
   await browser.close();
