@@ -71,6 +71,9 @@ void LineFeed(platform::Screen& screen) {
   }
 }
 
+// The characters PutOnScreen acts on instead of showing them.
+bool IsControl(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
 void PutOnScreen(std::uint8_t c) {
   platform::Screen& screen = TheScreen();
   switch (c) {
@@ -172,7 +175,30 @@ void ServeDisplay() {
 
 void Write(std::string_view text) {
   if (ToTextScreen()) {
-    for (const char ch : text) PutOnScreen(static_cast<std::uint8_t>(ch));
+    platform::Screen& screen = TheScreen();
+    std::size_t i = 0;
+    while (i < text.size()) {
+      // Plain characters up to the end of the cursor's row go in at once, as PutOnScreen puts
+      // them one by one.
+      std::size_t end = i;
+      const auto room = static_cast<std::size_t>(kTextColumns - screen.cursorColumn);
+      while (end < text.size() && end - i < room && !IsControl(text[end])) ++end;
+      if (end == i) {
+        PutOnScreen(static_cast<std::uint8_t>(text[i++]));
+        continue;
+      }
+      const std::uint8_t attr = TheConsole().textAttr;
+      const int first = screen.cursorRow * kTextColumns + screen.cursorColumn;
+      for (std::size_t k = i; k < end; ++k)
+        screen.cells[first + static_cast<int>(k - i)] = {static_cast<std::uint8_t>(text[k]), attr};
+      screen.cursorColumn += static_cast<int>(end - i);
+      screen.textWrites += static_cast<unsigned>(end - i);
+      if (screen.cursorColumn >= kTextColumns) {
+        screen.cursorColumn = 0;
+        LineFeed(screen);
+      }
+      i = end;
+    }
   } else {
     WriteStdout(text);
   }

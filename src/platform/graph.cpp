@@ -2,6 +2,7 @@
 // Lines live in graph_line.cpp, circles and arcs in graph_curve.cpp, flood fill in
 // graph_fill.cpp.
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
@@ -533,7 +534,22 @@ void GetImage(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& image) 
       out[col / 2] |= pixels[base + col];
       ++col;
     }
-    // Two pixels a byte, the first in the high nibble.
+    // Two pixels a byte, the first in the high nibble; eight pixels at a time where a word's
+    // bytes lie in screen order.
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+      for (; col + 7 < c1; col += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, pixels + base + col, 8);
+        std::uint64_t packed = (((eight & kLowBytes) << 4) | ((eight >> 8) & kLowBytes)) & kLowBytes;
+        packed = (packed | (packed >> 8)) & 0x0000FFFF0000FFFFu;
+        packed = (packed | (packed >> 16)) & 0xFFFFFFFFu;
+        std::uint32_t four;
+        std::memcpy(&four, out + col / 2, 4);
+        four |= static_cast<std::uint32_t>(packed);
+        std::memcpy(out + col / 2, &four, 4);
+      }
+    }
     for (; col + 1 < c1; col += 2)
       out[col / 2] |= static_cast<std::uint8_t>((pixels[base + col] << 4) | pixels[base + col + 1]);
     if (col < c1) out[col / 2] |= static_cast<std::uint8_t>(pixels[base + col] << 4);

@@ -74,10 +74,12 @@ TEST_F(ImageTest, GetAndPutImageRoundTripExactly) {
 TEST_F(ImageTest, ImagesPackTwoPixelsAByteAndReadZeroOffTheScreen) {
   for (int y = 0; y < 350; ++y)
     for (int x = 0; x < 640; ++x) gfx::PutPixel(x, y, (x * 7 + y * 3 + x / 16) & 15);
-  // Past each edge, from odd and even columns, odd and even widths, a single pixel.
+  // Past each edge, from odd and even columns, odd and even widths, wide and narrow, a single
+  // pixel.
   const struct {
     int x1, y1, x2, y2;
-  } rects[] = {{-3, -2, 4, 2}, {-4, 0, 5, 1}, {633, 340, 644, 353}, {1, 5, 8, 6}, {2, 5, 2, 5}};
+  } rects[] = {{-3, -2, 4, 2},   {-4, 0, 5, 1}, {633, 340, 644, 353}, {1, 5, 8, 6},
+               {-5, 3, 30, 4},   {600, 7, 660, 7}, {2, 5, 2, 5}};
   for (const auto& r : rects) {
     std::vector<std::uint8_t> image;
     gfx::GetImage(r.x1, r.y1, r.x2, r.y2, image);
