@@ -62,7 +62,7 @@ for log in "$build"/fuzz-*.log; do
 done
 runs=$(cat /dev/null "$build"/fuzz-*.log 2>/dev/null |
   awk '/^stat::number_of_executed_units/ {n += $2} END {print n + 0}')
-echo "fuzzed for $elapsed s with $workers workers: $runs inputs" \
+echo "fuzzed for $elapsed s, $workers worker(s): $runs inputs" \
   "($(( runs / (elapsed > 0 ? elapsed : 1) )) a second)"
 # The coverage of the corpus now: every entry run once in a fresh process.
 "$build/grapheos_fuzz" -runs=1 -max_len=4096 -close_fd_mask=3 "$corpus" "$seeds" 2>&1 |
