@@ -1,9 +1,13 @@
 # The browser edition's program: one .js and one .wasm holding the examples (embedded, so the
-# page's start waits for no third file). Waits for
-# keys become yields to the browser (Asyncify); the end of a run is a real exit, so the page
-# sees its code and the exit report is flushed; the folder lives in IndexedDB (IDBFS).
+# page's start waits for no third file). Waits for keys become yields to the browser
+# (Asyncify); the end of a run leaves the module to the page, which can run main again in it
+# (callMain); the folder lives in IndexedDB (IDBFS).
 set_target_properties(grapheos PROPERTIES SUFFIX ".js")
+# The probe below must be optimised as the program is: the list names the functions binaryen's
+# optimiser leaves, and a function it kept in one build but inlined in the other would go
+# uninstrumented.
 set(GRAPHEOS_WEB_LINK_OPTIONS
+  -O2
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1 -sEXPORT_NAME=createGrapheos
   -sEXIT_RUNTIME=1
@@ -21,7 +25,7 @@ add_executable(grapheos_probe src/program/main.cpp)
 target_link_libraries(grapheos_probe PRIVATE grapheos_core)
 set_target_properties(grapheos_probe PROPERTIES SUFFIX ".js")
 target_link_options(grapheos_probe PRIVATE ${GRAPHEOS_WEB_LINK_OPTIONS}
-  -O2 --profiling-funcs -sASYNCIFY_ONLY=[main])
+  --profiling-funcs -sASYNCIFY_ONLY=[main])
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # binaryen reads the list itself (emscripten would read '.' in a name as a space); the
 # response file names it relative to the folder the link runs in, for the same reason.
@@ -38,4 +42,4 @@ add_dependencies(grapheos grapheos_asyncify_list)
 set_property(TARGET grapheos APPEND PROPERTY LINK_DEPENDS ${asyncify_list})
 
 target_link_options(grapheos PRIVATE ${GRAPHEOS_WEB_LINK_OPTIONS}
-  -O2 -sASYNCIFY_ONLY=@${CMAKE_CURRENT_BINARY_DIR}/asyncify-only.rsp)
+  -sASYNCIFY_ONLY=@${CMAKE_CURRENT_BINARY_DIR}/asyncify-only.rsp)
