@@ -60,6 +60,35 @@ void EnterFolder() {
   std::atexit(RemoveFolder);
 }
 
+// The corpus folders, input files, dictionary and artifact prefix named on the command line,
+// made absolute before libFuzzer reads them: the first input moves the process into its own
+// folder, after which a relative corpus file would no longer be found and a finding written
+// under a relative prefix would go into the folder removed at the end.
+void MakePathsAbsolute(int argc, char** argv) {
+  static std::vector<std::string> rewritten;   // argv keeps pointing into these
+  rewritten.reserve(static_cast<std::size_t>(argc));
+  char* here = getcwd(nullptr, 0);
+  if (here == nullptr) return;
+  const std::string cwd = here;
+  std::free(here);
+  constexpr std::string_view kPathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=",
+                                             "-dict="};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::size_t at = std::string_view::npos;   // where the path starts in the argument
+    if (!arg.empty() && arg[0] != '-') {
+      at = 0;
+    } else {
+      for (std::string_view flag : kPathFlags) {
+        if (arg.starts_with(flag)) at = flag.size();
+      }
+    }
+    if (at == std::string_view::npos || at >= arg.size() || arg[at] == '/') continue;
+    rewritten.push_back(std::string(arg.substr(0, at)) + cwd + "/" + std::string(arg.substr(at)));
+    argv[i] = rewritten.back().data();
+  }
+}
+
 std::string KeyScript(std::string_view keys) {
   std::string script = "ld f{Enter}";
   script.reserve(script.size() + 10 * keys.size() + 40);
@@ -80,7 +109,8 @@ std::string KeyScript(std::string_view keys) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  MakePathsAbsolute(*argc, *argv);
   setenv("COMSPEC", kMissingProcessor, 1);
   setenv("SHELL", kMissingProcessor, 1);
   unsetenv("GRAPHEOS_ADAPTER");
