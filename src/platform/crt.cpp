@@ -74,6 +74,21 @@ void LineFeed(platform::Screen& screen) {
 // The characters PutOnScreen acts on instead of showing them.
 bool IsControl(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
 
+// Characters shown as they are, all on the cursor's row (up to its end at most): the cursor
+// moves past them, to the next line from the row's end.
+void PutShown(platform::Screen& screen, std::string_view shown) {
+  const std::uint8_t attr = TheConsole().textAttr;
+  const int first = screen.cursorRow * kTextColumns + screen.cursorColumn;
+  for (std::size_t k = 0; k < shown.size(); ++k)
+    screen.cells[first + static_cast<int>(k)] = {static_cast<std::uint8_t>(shown[k]), attr};
+  screen.cursorColumn += static_cast<int>(shown.size());
+  screen.textWrites += static_cast<unsigned>(shown.size());
+  if (screen.cursorColumn >= kTextColumns) {
+    screen.cursorColumn = 0;
+    LineFeed(screen);
+  }
+}
+
 void PutOnScreen(std::uint8_t c) {
   platform::Screen& screen = TheScreen();
   switch (c) {
@@ -89,14 +104,11 @@ void PutOnScreen(std::uint8_t c) {
     case 13:
       screen.cursorColumn = 0;
       break;
-    default:
-      screen.cells[screen.cursorRow * kTextColumns + screen.cursorColumn] = {
-          c, TheConsole().textAttr};
-      if (++screen.cursorColumn >= kTextColumns) {
-        screen.cursorColumn = 0;
-        LineFeed(screen);
-      }
-      break;
+    default: {
+      const char shown = static_cast<char>(c);
+      PutShown(screen, {&shown, 1});
+      return;
+    }
   }
   ++screen.textWrites;
 }
@@ -178,8 +190,7 @@ void Write(std::string_view text) {
     platform::Screen& screen = TheScreen();
     std::size_t i = 0;
     while (i < text.size()) {
-      // Plain characters up to the end of the cursor's row go in at once, as PutOnScreen puts
-      // them one by one.
+      // Plain characters up to the end of the cursor's row go in at once.
       std::size_t end = i;
       const auto room = static_cast<std::size_t>(kTextColumns - screen.cursorColumn);
       while (end < text.size() && end - i < room && !IsControl(text[end])) ++end;
@@ -187,16 +198,7 @@ void Write(std::string_view text) {
         PutOnScreen(static_cast<std::uint8_t>(text[i++]));
         continue;
       }
-      const std::uint8_t attr = TheConsole().textAttr;
-      const int first = screen.cursorRow * kTextColumns + screen.cursorColumn;
-      for (std::size_t k = i; k < end; ++k)
-        screen.cells[first + static_cast<int>(k - i)] = {static_cast<std::uint8_t>(text[k]), attr};
-      screen.cursorColumn += static_cast<int>(end - i);
-      screen.textWrites += static_cast<unsigned>(end - i);
-      if (screen.cursorColumn >= kTextColumns) {
-        screen.cursorColumn = 0;
-        LineFeed(screen);
-      }
+      PutShown(screen, text.substr(i, end - i));
       i = end;
     }
   } else {
