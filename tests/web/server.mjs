@@ -20,5 +20,9 @@ export function serve(webDir) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// A headless browser has no address bar, yet each new browser context starts the address
+// bar's popup page in a renderer of its own (about 180 ms of CPU at a page's start, beside the
+// page, on a 2-core machine); later puppeteer releases turn it off by default, as here.
 export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--headless=new',
-                              '--autoplay-policy=no-user-gesture-required'];
+                              '--autoplay-policy=no-user-gesture-required',
+                              '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup'];
