@@ -89,11 +89,20 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
   return MatchMask(mask, name);
 }
 
-std::uint8_t AttributesOf(const std::string& path, std::string_view name) {
+// The attributes of the entry `stored` of the open directory `dirFd`, shown as `name`. Asked
+// of the directory itself rather than by the whole path: a listing asks for every entry, and a
+// long path would be walked again for each. The type the directory reports spares the status
+// of a plain file or folder; a link (or a file system that does not say) is followed.
+std::uint8_t AttributesOf(int dirFd, const char* stored, unsigned char type, std::string_view name) {
   std::uint8_t attr = 0;
-  if (IsDirectory(path)) attr |= Directory;
+  bool directory = type == DT_DIR;
+  if (type != DT_DIR && type != DT_REG) {
+    struct stat st;
+    directory = fstatat(dirFd, stored, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  }
+  if (directory) attr |= Directory;
   if (name.size() > 1 && name[0] == '.' && name != "..") attr |= Hidden;
-  if (access(path.c_str(), W_OK) != 0) attr |= ReadOnly;
+  if (faccessat(dirFd, stored, W_OK, 0) != 0) attr |= ReadOnly;
   return attr;
 }
 
@@ -240,9 +249,9 @@ int FindEntries(std::string_view directory, std::string_view mask, std::vector<S
     closedir(dir);
     return 3;
   }
-  for (const std::string_view special : {".", ".."}) {
+  for (const char* special : {".", ".."}) {
     if (MaskMatches(mask, special)) {
-      out.push_back({std::string(special), AttributesOf(dirPath + std::string(special), special)});
+      out.push_back({special, AttributesOf(dirfd(dir), special, DT_DIR, special)});
     }
   }
   while (const dirent* entry = readdir(dir)) {
@@ -251,7 +260,7 @@ int FindEntries(std::string_view directory, std::string_view mask, std::vector<S
     // Shown and matched in code page 437 ('?' for a character it lacks).
     const std::string name = platform::Cp437FromExternal(stored);
     if (!MaskMatches(mask, name)) continue;
-    out.push_back({name, AttributesOf(dirPath + std::string(stored), name)});
+    out.push_back({name, AttributesOf(dirfd(dir), entry->d_name, entry->d_type, name)});
   }
   closedir(dir);
   return 0;

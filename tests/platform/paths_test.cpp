@@ -160,10 +160,15 @@ TEST_F(Directory, DotEntriesComeFirstAndMasksMatchWithoutCase) {
 }
 
 TEST_F(Directory, AttributesMarkDirectoriesAndHiddenNames) {
+  // A link is what it points to; one that points nowhere is a file.
+  ASSERT_EQ(symlink("Sub", (dir_ + "toSub").c_str()), 0);
+  ASSERT_EQ(symlink("one.drw", (dir_ + "toOne").c_str()), 0);
+  ASSERT_EQ(symlink("gone", (dir_ + "toGone").c_str()), 0);
   std::vector<dos::SearchRec> entries;
   ASSERT_EQ(dos::FindEntries(dir_, "*.*", entries), 0);
+  ASSERT_EQ(entries.size(), 11u);
   for (const auto& e : entries) {
-    const bool isDir = e.name == "." || e.name == ".." || e.name == "Sub";
+    const bool isDir = e.name == "." || e.name == ".." || e.name == "Sub" || e.name == "toSub";
     EXPECT_EQ((e.attr & dos::Directory) != 0, isDir) << e.name;
     EXPECT_EQ((e.attr & dos::Hidden) != 0, e.name == ".profile") << e.name;
   }
