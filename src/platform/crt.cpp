@@ -57,7 +57,12 @@ bool ToTextScreen() {
 
 void ScrollUp(platform::Screen& screen) {
   auto& cells = screen.cells;
-  std::copy(cells.begin() + kTextColumns, cells.end(), cells.begin());
+  // A row at a time, top down: no row overlaps the one it moves into, so each is a plain copy
+  // (under the address sanitizer one overlapping move of the whole screen went byte by byte).
+  constexpr std::size_t kRowBytes = sizeof(platform::TextCell) * kTextColumns;
+  for (int row = 1; row < kTextRows; ++row) {
+    std::memcpy(&cells[(row - 1) * kTextColumns], &cells[row * kTextColumns], kRowBytes);
+  }
   for (int column = 0; column < kTextColumns; ++column) {
     cells[(kTextRows - 1) * kTextColumns + column] = {' ', TheConsole().textAttr};
   }
