@@ -38,7 +38,12 @@ for line in sorted(lines):
 print(f"{len(lines)} command lines from the tests", file=sys.stderr)
 PY
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+# Allocation stacks are not recorded (malloc_context_size=0) and freed memory waits in a
+# quarantine of 16 MB, not 256: each run allocates and frees its screens afresh, and recording
+# every allocation's stack and cycling a large quarantine through fresh pages took about a
+# tenth of the time. A use after free within a run is still caught; for a finding's whole
+# report, run it again without them: build/fuzz/grapheos_fuzz fuzz/findings/FILE.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:malloc_context_size=0:quarantine_size_mb=16}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # One worker a core (WORKERS=... to choose): each is a fuzzer process of its own with its own
