@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -332,10 +333,22 @@ int BashRcPipe() {
 
 int ErrorFromErrno(int error) { return error == ENOMEM || error == E2BIG ? 8 : 2; }
 
+// A program named by its path that is no file this user may run: the error its start would
+// give, known without a terminal made and a child started only to fail (starting a child
+// copies the whole process). A name without a path is searched for by the start itself.
+int MissingProgramError(const std::string& path) {
+  if (path.find('/') == std::string::npos) return 0;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
+  if (!S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return 2;
+  return 0;
+}
+
 }  // namespace
 
 int Exec(std::string_view program, const std::vector<std::string>& environment) {
   if (program.empty()) return 2;
+  if (const int error = MissingProgramError(std::string(program))) return error;
 
   platform::Screen& screen = platform::TheScreen();
   const int cursorIndex = screen.cursorRow * kTextColumns + screen.cursorColumn;
