@@ -93,7 +93,8 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
 // of the directory itself rather than by the whole path: a listing asks for every entry, and a
 // long path would be walked again for each. The type the directory reports spares the status
 // of a plain file or folder; a link (or a file system that does not say) is followed.
-std::uint8_t AttributesOf(int dirFd, const char* stored, unsigned char type, std::string_view name) {
+std::uint8_t AttributesOf(int dirFd, const char* stored, unsigned char type,
+                          std::string_view name) {
   std::uint8_t attr = 0;
   bool directory = type == DT_DIR;
   if (type != DT_DIR && type != DT_REG) {
