@@ -61,26 +61,25 @@ def qualified_name(name):
             name = name[len(thunk):]
     if name.startswith('operator '):
         return name
-    depth = 0
-    for i, ch in enumerate(name):
-        if ch == '<':
-            depth += 1
-        elif ch == '>':
-            depth -= 1
-        elif ch == '(' and depth == 0:
-            head = name[:i]
-            break
-    else:
+    paren = next(outside_templates(name, '('), None)
+    if paren is None:
         return None
-    depth, start = 0, 0
-    for i, ch in enumerate(head):
+    head = name[:paren]
+    # After the last blank outside template arguments: past the return type.
+    blanks = list(outside_templates(head, ' '))
+    return head[blanks[-1] + 1:] if blanks else head
+
+
+def outside_templates(text, wanted):
+    """The positions of `wanted` in `text` that lie outside template arguments (<...>)."""
+    depth = 0
+    for i, ch in enumerate(text):
         if ch == '<':
             depth += 1
         elif ch == '>':
             depth -= 1
-        elif ch == ' ' and depth == 0:
-            start = i + 1
-    return head[start:]
+        elif ch == wanted and depth == 0:
+            yield i
 
 
 def is_library(name):
